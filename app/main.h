@@ -12,7 +12,7 @@
 #include "engine/convertTh.h"
 #include "engine/jobrecord.h"
 #include "engine/options.h"
-#include "sources/sourceinfo.h"
+#include "engine/sourceinfo.h"
 
 #include <QPointer>
 #include <QString>

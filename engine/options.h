@@ -9,7 +9,7 @@
 
 #include "profiles/catalogue.h"
 #include "profiles/qualityboxes.h"
-#include "sources/sourceinfo.h"
+#include "engine/sourceinfo.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 
 #include "engine/jobrecord.h"
 #include "sources/gettime.h"
-#include "sources/sourceinfo.h"
+#include "engine/sourceinfo.h"
 
 #include <QString>
 #include <QStringList>
