@@ -6,6 +6,7 @@
 #include "sources/tasklist.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -222,6 +223,12 @@ void CliConversion::jobEnded()
         err_ << (terminal_ && !shownLine_.isEmpty() ? "\n" : "")
              << "clipforge-cli: " << rows_.at(row).source.sourcePath << ": "
              << howItEnded(runner_.exit);
+        // The job's output name was free before it started, so whatever
+        // lies there now is what the failed job left: nothing broken stays
+        // under a final name.
+        if (row < outputs_.size() && QFileInfo::exists(outputs_[row]) &&
+            QFile::remove(outputs_[row]))
+            err_ << " (its output was removed)";
         const QStringList lines = lastLines(outputTail_, failureLines);
         if (!lines.isEmpty())
             err_ << "; its last lines:\n  " << lines.join(QStringLiteral("\n  "));
