@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include "config/qualitymemory.h"
 #include "engine/jobrecord.h"
 #include "profiles/catalogue.h"
 #include "profiles/picker.h"

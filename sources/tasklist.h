@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/jobrecord.h"
-#include "sources/gettime.h"
 #include "engine/sourceinfo.h"
+#include "sources/gettime.h"
 
 #include <QString>
 #include <QStringList>
