@@ -114,6 +114,7 @@ void Tfm_main::createControls()
     lv->setItemDelegate(new GridDelegate(lv));
     lv->viewport()->installEventFilter(this);
     connect(lv, &QTreeWidget::itemClicked, this, [this] { lvClick(); });
+    bindTaskList();
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

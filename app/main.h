@@ -9,10 +9,13 @@
 #pragma once
 
 #include "config/edition.h"
+#include "engine/batch.h"
 #include "engine/convertTh.h"
+#include "engine/filejob.h"
 #include "engine/jobrecord.h"
 #include "engine/options.h"
-#include "sources/sourceinfo.h"
+#include "engine/quality.h"
+#include "sources/taskrows.h"
 
 #include <QPointer>
 #include <QString>
@@ -80,7 +83,8 @@ public:
     int32_t subPanelOffset = 0;
     bool titleMode = true;
     intputrec jobRecord;
-    TOriginalInfos sourceInfos;
+    // The task list's rows (cells, check boxes, source records); `lv` shows them.
+    TaskRows taskRows;
 
     // Controls.
     TSkin *Skin1 = nullptr;
@@ -198,6 +202,10 @@ public:
     void cb_videobitrateChange();
     void cb_audiobitrateChange();
     VideoRates profileVideoRates;
+    // The loaded profile with the quality boxes as they stand now.
+    ProfileQuality profileQuality() const;
+    // Shows a loaded profile's boxes, rates and options line.
+    void showProfileQuality(const ProfileQuality &quality);
 
     // ---- Saved settings and quality memory (main_settings.cpp) -------
     void loadSettings();
@@ -215,19 +223,18 @@ public:
     void onEncoderExit();
     // Ends the running encoder program and everything it started (Stop).
     void killEncoderJob();
-    // Writes the end status of a finished job into row `row`: "Finish", or
-    // "Failed" when its encoder program could not start or exited non-zero.
-    void writeJobEnd(int row);
+    // The last job's encoder could not start or did not exit with 0.
     bool lastJobFailed = false;
     // The encoder run of the current job: process, pipes and threads.
     TRunnerState runner;
-    // Starts the next row's job; empty: the run mode's own builder
-    // (buildFileJob or startDvdJob). Tests put their own builder here.
-    std::function<void()> nextJobBuilder;
 
     // ---- Command line and batch control (main_batch.cpp) ------------
-    // The user's choices as the option builders read them.
+    // The user's choices as the option builders read them: the loaded
+    // profile and the quality boxes.
     QualityChoices qualityChoices() const;
+    // The job of row `currentJob` from the user's choices and `ed_output`;
+    // not ready when no output folder is set.
+    FileJob fileJob() const;
     void buildFileJob();
     void startBatch();
     void stopBatch();
@@ -237,12 +244,19 @@ public:
     // Ends the batch where it stands (Stop, or a job that cannot be built):
     // bar hidden, the row index past the last row, converting cleared.
     void endBatch();
+    // Carries out a batch step: writes its statuses, then starts its row's
+    // job (by the run mode's builder) or ends the batch, with the finish
+    // action when the step says so.
+    void applyBatchStep(const BatchStep &step);
+    // The batch step for `event` on the rows as they stand.
+    BatchStep batchStepFor(BatchEvent event, int row) const;
     void refreshEstimates();
 
     // ---- File task list (main_tasklist.cpp) -------------------------
-    // The task list's columns: "File Name", "Width * Height", "Time",
-    // "Output Size", "Status".
-    enum TaskColumn { NameColumn, FrameSizeColumn, TimeColumn, OutputSizeColumn, StatusColumn };
+    // Makes `lv` show `taskRows`: every change of the rows reaches the list,
+    // and a check box the user changes reaches the rows.
+    void bindTaskList();
+    void showTaskRowChange(TaskRows::Change change, int row, int column);
     void addFiles();
     void addFolder();
     void addSourceFile(const QString &path);

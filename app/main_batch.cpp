@@ -1,48 +1,30 @@
 // The file job builder, batch start and stop, and the output-size column.
+// What a batch does next is the engine's batch step; this file carries it out.
 #include "app/main.h"
 
 #include "dialogs/desktop.h"
 #include "engine/estimate.h"
-#include "engine/filejob.h"
-#include "engine/options.h"
-#include "profiles/qualityboxes.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
-
-QualityBox snapshotOf(const QComboBox *box)
-{
-    const ComboModel model = comboModel(box);
-    return makeQualityBox(model.items, model.selected, model.enabled);
-}
-
-} // namespace
-
 QualityChoices Tfm_main::qualityChoices() const
 {
-    QualityChoices c;
-    c.profile = currentProfile;
-    c.displayName = profileDisplayName;
-    c.videoRates = profileVideoRates;
-    c.size = snapshotOf(cb_size);
-    c.video = snapshotOf(cb_videobitrate);
-    c.audio = snapshotOf(cb_audiobitrate);
-    c.channel = snapshotOf(cb_channel);
-    return c;
+    return profileQuality().choices();
+}
+
+FileJob Tfm_main::fileJob() const
+{
+    return fillFileJob(qualityChoices(), taskRows.at(currentJob).source, ed_output->text(),
+                       jobRecord);
 }
 
 void Tfm_main::buildFileJob()
 {
-    if (currentJob > 0)
-        writeJobEnd(currentJob - 1);
     outputFolder = ed_output->text();
-    const FileJob job =
-        fillFileJob(qualityChoices(), sourceInfos.at(currentJob), outputFolder, jobRecord);
+    const FileJob job = fileJob();
     if (!job.ready) {
         // The output folder was emptied during the batch: end it here
         // rather than guess where the files should go.
@@ -55,21 +37,46 @@ void Tfm_main::buildFileJob()
     startEncoderJob();
 }
 
+BatchStep Tfm_main::batchStepFor(BatchEvent event, int row) const
+{
+    return batchStep({runMode == RunMode::Dvd ? BatchRule::Dvd : BatchRule::File, event, row,
+                      taskRows.count(), taskRows.checkedRows()});
+}
+
+void Tfm_main::applyBatchStep(const BatchStep &step)
+{
+    for (const BatchStatus &status : step.statuses)
+        taskRows.setCell(status.row, StatusColumn, status.text);
+    if (step.startRow >= 0) {
+        currentJob = step.startRow;
+        if (runMode == RunMode::Dvd)
+            startDvdJob();
+        else
+            buildFileJob();
+        return;
+    }
+    converting = false;
+    ProgressBar1->hide();
+    if (!step.finishAction)
+        return;
+    if (finishAction == 1)
+        desktop().openFolder(outputFolder);
+    else if (finishAction == 2)
+        desktop().shutdown(this);
+}
+
 void Tfm_main::startBatch()
 {
     if (refusedWhileBusy())
         return;
-    if (lv->topLevelItemCount() == 0)
+    if (taskRows.isEmpty())
         return;
     if (runMode == RunMode::File && outputFolderPath(ed_output->text()).isEmpty()) {
         desktop().warning(this, QString::fromLatin1(noOutputFolderMessage));
         return;
     }
     beginBatch();
-    if (runMode == RunMode::Dvd)
-        startDvdJob();
-    else
-        buildFileJob();
+    applyBatchStep(batchStepFor(BatchEvent::Start, -1));
 }
 
 void Tfm_main::stopBatch()
@@ -77,8 +84,9 @@ void Tfm_main::stopBatch()
     if (!converting)
         return;
     killEncoderJob();
-    if (QTreeWidgetItem *row = lv->topLevelItem(currentJob))
-        row->setText(StatusColumn, QStringLiteral("Stop"));
+    const BatchStep step = batchStepFor(BatchEvent::Stop, currentJob);
+    for (const BatchStatus &status : step.statuses)
+        taskRows.setCell(status.row, StatusColumn, status.text);
     endBatch();
 }
 
@@ -95,7 +103,7 @@ void Tfm_main::endBatch()
     ProgressBar1->hide();
     // Past the last row: the end of a job still running then neither starts
     // the next one nor overwrites the row's status.
-    currentJob = lv->topLevelItemCount() + 1;
+    currentJob = taskRows.count() + 1;
     converting = false;
     Timer2->stop();
 }
@@ -103,9 +111,8 @@ void Tfm_main::endBatch()
 void Tfm_main::refreshEstimates()
 {
     const QualityChoices choices = qualityChoices();
-    const int rows = lv->topLevelItemCount();
     lv->setUpdatesEnabled(false);
-    for (int i = 0; i < rows && i < sourceInfos.size(); ++i)
-        lv->topLevelItem(i)->setText(OutputSizeColumn, outputSizeText(choices, sourceInfos.at(i)));
+    for (int i = 0; i < taskRows.count(); ++i)
+        taskRows.setCell(i, OutputSizeColumn, outputSizeText(choices, taskRows.at(i).source));
     lv->setUpdatesEnabled(true);
 }

@@ -4,10 +4,10 @@
 #include "app/main.h"
 
 #include "dialogs/desktop.h"
-#include "profiles/artwork.h"
 #include "profiles/catalogue.h"
-#include "profiles/images.h"
 #include "profiles/picker.h"
+#include "profiles/pictures/artwork.h"
+#include "profiles/pictures/images.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>

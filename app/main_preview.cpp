@@ -48,13 +48,13 @@ void Tfm_main::startFilePreview()
     if (previewing)
         return;
     // A row without its source record has nothing to play.
-    if (row >= sourceInfos.size())
+    if (!taskRows.contains(row))
         return;
     if (brandVariant == BrandVariant::A)
         pl_play->setVisible(true);
     previewing = true;
     previewRow = row;
-    playPreview(sourceInfos[row].sourcePath, true);
+    playPreview(taskRows.at(row).source.sourcePath, true);
     previewing = false;
 }
 
@@ -74,8 +74,8 @@ void Tfm_main::playPreview(const QString &mediaReference, bool filePreview)
 
 int32_t Tfm_main::previewDuration() const
 {
-    return previewRow >= 0 && previewRow < sourceInfos.size()
-               ? durationToSeconds(sourceInfos[previewRow].durationText)
+    return taskRows.contains(previewRow)
+               ? durationToSeconds(taskRows.at(previewRow).source.durationText)
                : 0;
 }
 

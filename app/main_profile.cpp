@@ -2,10 +2,7 @@
 #include "app/main.h"
 
 #include "config/ini.h"
-#include "config/qualitymemory.h"
 #include "dialogs/desktop.h"
-#include "profiles/catalogue.h"
-#include "profiles/profiledef.h"
 #include "profiles/qualityboxes.h"
 
 #include <QComboBox>
@@ -33,39 +30,43 @@ void applyModel(QComboBox *box, const ComboModel &model)
     box->setEnabled(model.enabled);
 }
 
-// The boxes, the rates and the rules as they stand, applied through `change`
-// and written back to the controls.
-template <typename Change> void changeQualityBoxes(Tfm_main &w, Change change)
+} // namespace
+
+ProfileQuality Tfm_main::profileQuality() const
 {
-    QComboBox *const combos[4] = {w.cb_size, w.cb_videobitrate, w.cb_audiobitrate, w.cb_channel};
-    QualityBoxes boxes;
-    for (int i = 0; i < 4; ++i)
-        boxes.box(i) = comboModel(combos[i]);
-    const ProfileRules rules{w.currentProfile, w.runMode, profileExtension(w.profileDisplayName)};
-    change(boxes, w.profileVideoRates, rules);
-    for (int i = 0; i < 4; ++i)
-        applyModel(combos[i], boxes.box(i));
+    ProfileQuality quality;
+    quality.profile = loadedProfile;
+    quality.displayName = profileDisplayName;
+    quality.boxes.cb_size = comboModel(cb_size);
+    quality.boxes.cb_videobitrate = comboModel(cb_videobitrate);
+    quality.boxes.cb_audiobitrate = comboModel(cb_audiobitrate);
+    quality.boxes.cb_channel = comboModel(cb_channel);
+    quality.videoRates = profileVideoRates;
+    quality.profileOpts = jobRecord.profileOpts;
+    return quality;
 }
 
-} // namespace
+void Tfm_main::showProfileQuality(const ProfileQuality &quality)
+{
+    QComboBox *const combos[4] = {cb_size, cb_videobitrate, cb_audiobitrate, cb_channel};
+    for (int i = 0; i < 4; ++i)
+        applyModel(combos[i], quality.boxes.box(i));
+    profileVideoRates = quality.videoRates;
+    jobRecord.profileOpts = quality.profileOpts;
+}
 
 void Tfm_main::loadProfile(int n)
 {
     showProfileName(n);
     // The choices made for the profile loaded until now, before the boxes change.
     saveQualityChoices(loadedProfile);
-    // Read afresh on every load; nothing of the file is kept.
-    const ProfileLines lines = readProfileLines(programFolder + QStringLiteral("profiles.pop"), n);
-    if (!lines.opened) {
-        desktop().error(this, lines.error);
+    const ProfileQuality loaded =
+        loadProfileQuality(n, programFolder, IniFile(qualityMemoryPath), runMode, profileQuality());
+    if (!loaded.error.isEmpty()) {
+        desktop().error(this, loaded.error);
         return;
     }
-    changeQualityBoxes(
-        *this, [&](QualityBoxes &boxes, VideoRates &rates, const ProfileRules &rules) {
-            applyProfileLines(boxes, rates, jobRecord.profileOpts, lines, rules);
-            // The remembered choices of this profile.
-            selectQualityChoices(boxes, readQualityChoices(IniFile(qualityMemoryPath), n, runMode));
-        });
+    showProfileQuality(loaded);
     loadedProfile = n;
     refreshEstimates();
 }

@@ -1,11 +1,8 @@
 // Running the encoder program for a job and showing its progress.
 #include "app/main.h"
 
-#include "dialogs/desktop.h"
-
 #include <QProgressBar>
 #include <QTimer>
-#include <QTreeWidget>
 #include <algorithm>
 
 namespace {
@@ -40,8 +37,7 @@ void Tfm_main::setJobProgress(int32_t v)
     // The scale ends at 0 and 10000, in the bar and in the row alike.
     v = std::clamp<int32_t>(v, 0, 10000);
     ProgressBar1->setValue(v);
-    if (currentJob >= 0 && currentJob <= lv->topLevelItemCount() - 1)
-        lv->topLevelItem(currentJob)->setText(StatusColumn, percentText(v));
+    taskRows.setCell(currentJob, StatusColumn, percentText(v));
 }
 
 void Tfm_main::Timer2Timer()
@@ -58,26 +54,13 @@ void Tfm_main::onEncoderExit()
     lastJobFailed = !runner.stopRequested && !runner.exit.succeeded();
     Timer2->stop();
     setJobProgress(0);
+    const int ended = currentJob;
     currentJob += 1;
-    const int rows = lv->topLevelItemCount();
-    if (currentJob <= rows - 1) {
-        if (nextJobBuilder)
-            nextJobBuilder();
-        else if (runMode == RunMode::Dvd)
-            startDvdJob();
-        else
-            buildFileJob();
+    // After Stop the batch is over already: nothing moves on.
+    if (!converting)
         return;
-    }
-    converting = false;
-    if (currentJob <= rows) {
-        writeJobEnd(currentJob - 1);
-        ProgressBar1->hide();
-        if (finishAction == 1)
-            desktop().openFolder(outputFolder);
-        else if (finishAction == 2)
-            desktop().shutdown(this);
-    }
+    applyBatchStep(
+        batchStepFor(lastJobFailed ? BatchEvent::JobFailed : BatchEvent::JobSucceeded, ended));
 }
 
 void Tfm_main::killEncoderJob()
@@ -86,12 +69,4 @@ void Tfm_main::killEncoderJob()
         return;
     runner.stopRequested = true;
     killProcessGroup(runner.process.pid);
-}
-
-void Tfm_main::writeJobEnd(int row)
-{
-    if (row < 0 || row >= lv->topLevelItemCount())
-        return;
-    lv->topLevelItem(row)->setText(StatusColumn, lastJobFailed ? QStringLiteral("Failed")
-                                                               : QStringLiteral("Finish"));
 }

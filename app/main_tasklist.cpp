@@ -4,7 +4,6 @@
 #include "dialogs/desktop.h"
 #include "dialogs/dir.h"
 #include "engine/estimate.h"
-#include "engine/filejob.h"
 #include "sources/tasklist.h"
 
 #include <QApplication>
@@ -81,23 +80,56 @@ void Tfm_main::addFolder()
     selectFirstRowIfNone(lv);
 }
 
+void Tfm_main::bindTaskList()
+{
+    taskRows.setListener([this](TaskRows::Change change, int row, int column) {
+        showTaskRowChange(change, row, column);
+    });
+    // A check box the user changes in the list.
+    connect(lv, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (!lvCheckBoxes || column != NameColumn)
+            return;
+        taskRows.setChecked(lv->indexOfTopLevelItem(item),
+                            item->checkState(NameColumn) == Qt::Checked);
+    });
+}
+
+void Tfm_main::showTaskRowChange(TaskRows::Change change, int row, int column)
+{
+    switch (change) {
+    case TaskRows::Change::Added: {
+        const TaskRow &data = taskRows.at(row);
+        QStringList cells;
+        for (const QString &cell : data.cells)
+            cells << cell;
+        auto *item = new QTreeWidgetItem(lv, cells);
+        if (lvCheckBoxes)
+            item->setCheckState(NameColumn, data.checked ? Qt::Checked : Qt::Unchecked);
+        break;
+    }
+    case TaskRows::Change::Removed:
+        delete lv->takeTopLevelItem(row);
+        break;
+    case TaskRows::Change::Cleared:
+        lv->clear();
+        break;
+    case TaskRows::Change::Cell:
+        if (QTreeWidgetItem *item = lv->topLevelItem(row))
+            item->setText(column, taskRows.at(row).cells[column]);
+        break;
+    case TaskRows::Change::Check:
+        if (QTreeWidgetItem *item = lv->topLevelItem(row); item && lvCheckBoxes)
+            item->setCheckState(NameColumn, taskRows.at(row).checked ? Qt::Checked : Qt::Unchecked);
+        break;
+    }
+}
+
 void Tfm_main::addSourceFile(const QString &path)
 {
     const std::optional<Toriginalinfo> record = probeSourceFile(path, jobRecord);
     if (!record)
         return;
-    auto *row = new QTreeWidgetItem(lv);
-    currentJob = lv->topLevelItemCount() - 1;
-    sourceInfos.resize(lv->topLevelItemCount());
-    sourceInfos[currentJob] = *record;
-
-    row->setText(NameColumn, sourceCaption(path));
-    row->setText(FrameSizeColumn, record->frameSize);
-    row->setText(TimeColumn, record->durationText);
-    row->setText(OutputSizeColumn, outputSizeText(qualityChoices(), *record));
-    row->setText(StatusColumn, QStringLiteral("Status"));
-    if (lvCheckBoxes)
-        row->setCheckState(NameColumn, Qt::Checked);
+    currentJob = taskRows.add(fileRow(*record, outputSizeText(qualityChoices(), *record)));
 }
 
 void Tfm_main::removeSelected()
@@ -109,9 +141,7 @@ void Tfm_main::removeSelected()
     QVector<bool> selected;
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         selected << lv->topLevelItem(i)->isSelected();
-    const RowRemoval removal = removeSelectedRows(sourceInfos, selected);
-    for (int index : removal.deletedAt)
-        delete lv->takeTopLevelItem(index);
+    const RowRemoval removal = taskRows.removeSelected(selected);
     if (removal.selectAfter >= 0) {
         QTreeWidgetItem *row = lv->topLevelItem(removal.selectAfter);
         lv->setCurrentItem(row);
@@ -123,11 +153,11 @@ void Tfm_main::clearList()
 {
     if (refusedWhileBusy())
         return;
-    if (lv->topLevelItemCount() == 0)
+    if (taskRows.isEmpty())
         return;
     if (desktop().confirm(this, QStringLiteral("Are you sure to remove all the files from filelist?\n"
                                                "Not delete from your computer.")))
-        lv->clear();
+        taskRows.clear();
 }
 
 void Tfm_main::lvMouseDown()

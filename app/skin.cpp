@@ -1,6 +1,6 @@
 #include "app/skin.h"
 
-#include "profiles/artwork.h"
+#include "profiles/pictures/artwork.h"
 
 #include <QFile>
 #include <QHelpEvent>

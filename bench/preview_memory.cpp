@@ -49,12 +49,11 @@ int main(int argc, char *argv[])
     Tfm_main *w = forms.fm_main;
     w->show();
     QApplication::processEvents();
-    auto *row = new QTreeWidgetItem(w->lv, {QStringLiteral("clip"), QStringLiteral("320x240"),
-                                            QStringLiteral("00:00:04"), QStringLiteral("0.50MB"),
-                                            QStringLiteral("Status")});
-    w->sourceInfos.append({clip, QStringLiteral("320x240"), QStringLiteral("00:00:04"),
-                           QStringLiteral("200"), QStringLiteral("128")});
-    row->setSelected(true);
+    const int index =
+        w->taskRows.add(fileRow({clip, QStringLiteral("320x240"), QStringLiteral("00:00:04"),
+                                 QStringLiteral("200"), QStringLiteral("128")},
+                                QStringLiteral("0.50MB")));
+    w->lv->topLevelItem(index)->setSelected(true);
 
     std::printf("previews  resident KiB  seconds\n");
     QElapsedTimer clock;

@@ -95,20 +95,14 @@ int main(int argc, char *argv[])
                 1000 * add / clips, add / probe);
 
     // A long list: copies of the added rows' source records.
-    const Toriginalinfo record = w->sourceInfos.isEmpty()
-                                     ? Toriginalinfo{first, QStringLiteral("320x240"),
-                                                     QStringLiteral("00:00:02"),
-                                                     QStringLiteral("300"), QStringLiteral("128")}
-                                     : w->sourceInfos.first();
-    w->lv->clear();
-    w->sourceInfos.clear();
-    QList<QTreeWidgetItem *> items;
-    for (int i = 0; i < rows; ++i) {
-        items << new QTreeWidgetItem({QStringLiteral("clip"), record.frameSize, record.durationText,
-                                      QStringLiteral("0.00MB"), QStringLiteral("Status")});
-        w->sourceInfos.append(record);
-    }
-    w->lv->addTopLevelItems(items);
+    const Toriginalinfo record =
+        w->taskRows.isEmpty()
+            ? Toriginalinfo{first, QStringLiteral("320x240"), QStringLiteral("00:00:02"),
+                            QStringLiteral("300"), QStringLiteral("128")}
+            : w->taskRows.at(0).source;
+    w->taskRows.clear();
+    for (int i = 0; i < rows; ++i)
+        w->taskRows.add(fileRow(record, QStringLiteral("0.00MB")));
     QApplication::processEvents();
     std::vector<double> times;
     for (int run = 0; run < 9; ++run) {

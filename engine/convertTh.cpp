@@ -70,6 +70,20 @@ void startRunner(TRunnerState &state, const intputrec &job, QObject *context,
     startReaderAndWaiter(reader, waiter);
 }
 
+void stopRunner(TRunnerState &state, QObject *context, int graceMs)
+{
+    const pid_t pid = state.process.pid;
+    if (pid <= 0)
+        return;
+    state.stopRequested = true;
+    const QPointer<TClientWaitThread> waiter = state.waiter;
+    stopChild(pid, graceMs, context, [&state, pid, waiter] {
+        // Over once this run's end step has released its process, or a
+        // newer run has taken its place.
+        return !waiter || waiter != state.waiter || state.process.pid != pid;
+    });
+}
+
 void closeRunner(TRunnerState &state, QObject *context)
 {
     state.closing = true;

@@ -73,6 +73,14 @@ struct TRunnerState {
 void startRunner(TRunnerState &state, const intputrec &job, QObject *context,
                  std::function<void(TProcessor *)> consume, std::function<void()> onEnd);
 
+// Asks the current job's encoder to stop and then forces it (stopChild):
+// SIGINT to the encoder program alone, so that its ffmpeg closes the output
+// file properly, and SIGKILL to its whole process group when it has not
+// ended within `graceMs`. Returns at once; the job's end step runs as usual
+// once the encoder has ended, with `stopRequested` set. Does nothing when no
+// encoder runs.
+void stopRunner(TRunnerState &state, QObject *context, int graceMs = stopGraceMs);
+
 // Ends the current job's encoder by force and waits until its threads have
 // finished, running their steps meanwhile (which see `closing` set). For the
 // window's teardown.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/options.h"
-#include "sources/sourceinfo.h"
+#include "engine/sourceinfo.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,5 @@
 #include "engine/filejob.h"
 
-#include "profiles/catalogue.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -50,18 +48,10 @@ FileJob fillFileJob(const QualityChoices &choices, const Toriginalinfo &row,
     r = record;
     r.inputFile = row.sourcePath;
 
-    const QString extension = profileExtension(choices.displayName);
+    const QString &extension = choices.profileClass.extension;
     const QString caption = sourceCaption(row.sourcePath);
     r.outputFile = freeOutputFile(job.outputFolder, caption + extension, caption, extension);
 
-    r.sizeOpt = sizeOption(choices, row);
-    r.aspectOpt = aspectOption(choices, r.sizeOpt);
-    r.videoRateOpt = videoOption(choices, row);
-    r.audioRateOpt = audioOption(choices, row);
-    r.durationSecs = durationToSeconds(row.durationText);
-    r.sampleRateOpt = sampleRateOption(choices, r.audioRateOpt);
-    r.channelOpt = channelOption(choices);
-    if (isDiscProfile(choices.profile))
-        r.profileOpts = targetOption(choices);
+    fillOptionSlots(r, choices, row);
     return job;
 }

@@ -60,6 +60,20 @@ int32_t durationToSeconds(const QString &text)
     return static_cast<int32_t>(hours * 3600 + minutes * 60 + seconds);
 }
 
+QString secondsToTimeText(int64_t seconds)
+{
+    const bool negative = seconds < 0;
+    const uint64_t s = negative ? uint64_t(0) - uint64_t(seconds) : uint64_t(seconds);
+    const uint64_t hours = s / 3600;
+    const uint64_t minutes = (s - hours * 3600) / 60;
+    const uint64_t rest = s % 60;
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(rest, 2, 10, QLatin1Char('0'));
+}
+
 int32_t parseEncodedSeconds(const QString &text)
 {
     static const QString timeKey = QStringLiteral("time=");

@@ -37,6 +37,11 @@ QString quoteArg(const QString &text);
 // (an empty or short text included).
 int32_t durationToSeconds(const QString &text);
 
+// Whole seconds as "hh:mm:ss", each part at least two digits; hours are not
+// limited to two digits (360000 gives "100:00:00"). A negative count is
+// written with a leading "-" before the same form of its magnitude.
+QString secondsToTimeText(int64_t seconds);
+
 // The encoded time in whole seconds of an encoder progress text: the digits
 // between the first "time=" and the first "." before the first "bitrate=".
 // 0 when "time=" or "bitrate=" is missing, "bitrate=" does not come after

@@ -1,8 +1,5 @@
 #include "engine/options.h"
 
-#include "engine/jobrecord.h"
-#include "profiles/catalogue.h"
-
 #include <cmath>
 #include <optional>
 
@@ -93,11 +90,6 @@ QString heightText(const QString &size)
     return rest;
 }
 
-bool isAmrExtension(const QString &extension)
-{
-    return extension == QLatin1String(".3gp") || extension == QLatin1String(".amr");
-}
-
 // The AMR audio rate in bit/s. The AMR table has no entry for the
 // original-quality item: the source is nearly always above AMR-NB's highest
 // mode, so that mode is taken, as it is for a box without a selection.
@@ -117,7 +109,7 @@ bool noVideo(const QualityChoices &choices)
 // choices (no selection, no usable height, a rate that is not a number).
 std::optional<qint64> videoPart(const QualityChoices &choices, const Toriginalinfo &row)
 {
-    if (isListProfile(choices.profile)) {
+    if (choices.profileClass.isList()) {
         if (noVideo(choices))
             return std::nullopt;
         if (choices.video.original)
@@ -142,7 +134,7 @@ std::optional<qint64> videoPart(const QualityChoices &choices, const Toriginalin
 // The audio part in kb/s, or nothing when no audio quality is chosen.
 std::optional<qint64> audioPart(const QualityChoices &choices, const Toriginalinfo &row)
 {
-    if (isAmrExtension(profileExtension(choices.displayName)))
+    if (choices.profileClass.amr)
         return roundHalfEven(amrBits(choices), 1000);
     if (choices.audio.original)
         return readInteger(row.audioRate);
@@ -166,11 +158,30 @@ QualityBox makeQualityBox(const QStringList &items, int index, bool enabled)
     return box;
 }
 
+QualityChoices qualityChoicesOf(int profile, const QString &displayName,
+                                const VideoRates &videoRates, const QualityBoxes &boxes)
+{
+    const auto snapshot = [](const ComboModel &box) {
+        return makeQualityBox(box.items, box.selected, box.enabled);
+    };
+    QualityChoices c;
+    c.profile = profile;
+    c.displayName = displayName;
+    c.profileClass = classifyProfile(profile, displayName);
+    c.videoRates = videoRates;
+    c.size = snapshot(boxes.cb_size);
+    c.video = snapshot(boxes.cb_videobitrate);
+    c.audio = snapshot(boxes.cb_audiobitrate);
+    c.channel = snapshot(boxes.cb_channel);
+    return c;
+}
+
 BitRateEstimate estimateBitRate(const QualityChoices &choices, const Toriginalinfo &row)
 {
     BitRateEstimate estimate;
-    if (const DiscProfile *disc = discProfile(choices.profile)) {
-        estimate.total = disc->totalRate;
+    if (choices.profileClass.isDisc()) {
+        if (const DiscProfile *disc = discProfile(choices.profile))
+            estimate.total = disc->totalRate;
         return estimate;
     }
     // A negative rate (a stream rate above the probe's total) counts as none.
@@ -182,7 +193,7 @@ BitRateEstimate estimateBitRate(const QualityChoices &choices, const Toriginalin
 
 QString sizeOption(const QualityChoices &choices, const Toriginalinfo &row)
 {
-    if (!choices.size.enabled || isDiscProfile(choices.profile))
+    if (!choices.size.enabled || choices.profileClass.isDisc())
         return QString();
     QString size = choices.size.original ? row.frameSize : choices.size.text;
     if (!choices.size.original) {
@@ -199,7 +210,7 @@ QString sizeOption(const QualityChoices &choices, const Toriginalinfo &row)
 
 QString aspectOption(const QualityChoices &choices, const QString &sizeOpt)
 {
-    if (!choices.size.enabled || sizeOpt.isEmpty() || isDiscProfile(choices.profile))
+    if (!choices.size.enabled || sizeOpt.isEmpty() || choices.profileClass.isDisc())
         return QString();
     const QString size = sizeOpt.mid(4);
     const qsizetype x = size.indexOf(QLatin1Char('x'));
@@ -221,9 +232,9 @@ QString aspectOption(const QualityChoices &choices, const QString &sizeOpt)
 
 QString videoOption(const QualityChoices &choices, const Toriginalinfo &row)
 {
-    if (isDiscProfile(choices.profile))
+    if (choices.profileClass.isDisc())
         return QString();
-    if (isListProfile(choices.profile)) {
+    if (choices.profileClass.isList()) {
         if (noVideo(choices))
             return QString();
         if (!choices.video.original && validIndex(choices.video.index)) {
@@ -243,9 +254,9 @@ QString videoOption(const QualityChoices &choices, const Toriginalinfo &row)
 
 QString audioOption(const QualityChoices &choices, const Toriginalinfo &row)
 {
-    if (isDiscProfile(choices.profile))
+    if (choices.profileClass.isDisc())
         return QString();
-    if (isAmrExtension(profileExtension(choices.displayName)))
+    if (choices.profileClass.amr)
         return QStringLiteral(" -ab ") + QString::number(amrBits(choices));
     const std::optional<qint64> rate = audioPart(choices, row);
     if (!rate || *rate <= 0)
@@ -255,9 +266,9 @@ QString audioOption(const QualityChoices &choices, const Toriginalinfo &row)
 
 QString sampleRateOption(const QualityChoices &choices, const QString &audioOpt)
 {
-    if (audioOpt.isEmpty() || isDiscProfile(choices.profile))
+    if (audioOpt.isEmpty() || choices.profileClass.isDisc())
         return QString();
-    if (isAmrExtension(profileExtension(choices.displayName)))
+    if (choices.profileClass.amr)
         return QStringLiteral(" -ar 8000 ");
     const std::optional<qint64> rate = readInteger(audioOpt.mid(5));
     if (!rate)
@@ -271,7 +282,7 @@ QString sampleRateOption(const QualityChoices &choices, const QString &audioOpt)
 
 QString channelOption(const QualityChoices &choices)
 {
-    if (isAmrExtension(profileExtension(choices.displayName)))
+    if (choices.profileClass.amr)
         return QStringLiteral(" -ac 1 ");
     if (choices.channel.index != 0 && choices.channel.index != 1)
         return QString();
@@ -280,7 +291,8 @@ QString channelOption(const QualityChoices &choices)
 
 QString targetOption(const QualityChoices &choices)
 {
-    const DiscProfile *disc = discProfile(choices.profile);
+    const DiscProfile *disc =
+        choices.profileClass.isDisc() ? discProfile(choices.profile) : nullptr;
     if (!disc)
         return QString();
     // "PAL" or "NTSC"; a box without a selection takes the first item, PAL.
@@ -288,4 +300,17 @@ QString targetOption(const QualityChoices &choices)
     if (standard.isEmpty())
         standard = QStringLiteral("pal");
     return QStringLiteral(" -target ") + standard + QLatin1String(disc->target);
+}
+
+void fillOptionSlots(intputrec &record, const QualityChoices &choices, const Toriginalinfo &row)
+{
+    record.sizeOpt = sizeOption(choices, row);
+    record.aspectOpt = aspectOption(choices, record.sizeOpt);
+    record.videoRateOpt = videoOption(choices, row);
+    record.audioRateOpt = audioOption(choices, row);
+    record.durationSecs = durationToSeconds(row.durationText);
+    record.sampleRateOpt = sampleRateOption(choices, record.audioRateOpt);
+    record.channelOpt = channelOption(choices);
+    if (choices.profileClass.isDisc())
+        record.profileOpts = targetOption(choices);
 }

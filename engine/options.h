@@ -7,9 +7,10 @@
 // the size estimate all read the same rules.
 #pragma once
 
+#include "engine/jobrecord.h"
+#include "engine/sourceinfo.h"
 #include "profiles/catalogue.h"
 #include "profiles/qualityboxes.h"
-#include "sources/sourceinfo.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,10 +31,11 @@ struct QualityBox {
 // their text, wherever they stand in the list.
 QualityBox makeQualityBox(const QStringList &items, int index, bool enabled);
 
-// What the builders read from the main window.
+// What the builders read: the loaded profile and the four quality boxes.
 struct QualityChoices {
     int profile = 0;                   // currentProfile
     QString displayName;               // profileDisplayName, carries the extension
+    ProfileClass profileClass;         // classifyProfile(profile, displayName)
     VideoRates videoRates;             // profileVideoRates: slot i for quality index i
     QualityBox size;                   // cb_size
     QualityBox video;                  // cb_videobitrate
@@ -41,9 +43,10 @@ struct QualityChoices {
     QualityBox channel;                // cb_channel: 0 "Mono", 1 "Stereo"
 };
 
-// isDiscProfile and isListProfile come from the catalogue. For every
-// profile that is neither, the video rate comes from the frame height and a
-// quality factor.
+// The choices of profile `profile`, shown as `displayName`, with the rates
+// and boxes as they stand; the profile's class is computed here, once.
+QualityChoices qualityChoicesOf(int profile, const QString &displayName,
+                                const VideoRates &videoRates, const QualityBoxes &boxes);
 
 // Expected bit rates of one row for the current choices, in kb/s. Held in
 // 64 bits so that large source rates never wrap.
@@ -74,3 +77,10 @@ QString channelOption(const QualityChoices &choices);
 // For the disc profiles the target option that replaces the profile's own
 // options (" -target pal-dvd "); empty for every other profile.
 QString targetOption(const QualityChoices &choices);
+
+// Fills the option slots every job fills, in the encoder's order of
+// building: `sizeOpt`, `aspectOpt`, `videoRateOpt`, `audioRateOpt`,
+// `durationSecs` (from the row's duration text), `sampleRateOpt`,
+// `channelOpt`, and for the disc profiles `profileOpts` (the target option
+// replaces the profile's own options). Every other slot keeps its value.
+void fillOptionSlots(intputrec &record, const QualityChoices &choices, const Toriginalinfo &row);

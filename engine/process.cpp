@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -158,6 +159,24 @@ bool killProcessGroup(pid_t pid)
     if (pid <= 0)
         return false;
     return ::kill(-pid, SIGKILL) == 0;
+}
+
+bool interruptChild(pid_t pid)
+{
+    if (pid <= 0)
+        return false;
+    return ::kill(pid, SIGINT) == 0;
+}
+
+void stopChild(pid_t pid, int graceMs, QObject *context, std::function<bool()> ended)
+{
+    if (pid <= 0)
+        return;
+    interruptChild(pid);
+    QTimer::singleShot(graceMs, context, [pid, ended = std::move(ended)] {
+        if (!ended())
+            killProcessGroup(pid);
+    });
 }
 
 void cancelReader(const ChildProcess &child)

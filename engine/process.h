@@ -54,6 +54,23 @@ ChildEnd waitForChildEnd(pid_t pid);
 // everything it started). False when there is no such group.
 bool killProcessGroup(pid_t pid);
 
+// Sends SIGINT to the process `pid` alone, not to its group: the encoder
+// program passes an interrupt on to the ffmpeg it runs, and an ffmpeg that
+// gets a second one (as it would from a signal to the whole group) abandons
+// its output file. False when there is no such process.
+bool interruptChild(pid_t pid);
+
+// How long a child asked to stop may take to end before its group is
+// killed: longer than the encoder program's own grace for its ffmpeg (5 s).
+inline constexpr int stopGraceMs = 6000;
+
+// Asks the child `pid` to stop, then forces it: interruptChild at once, and,
+// `graceMs` later on the thread of `context` (a timer of its event loop),
+// killProcessGroup unless `ended()` then says the child has ended. Returns
+// at once; whoever waits for the child sees its end as usual. `ended` must
+// stay true for a pid that is no longer this child's (reaped and released).
+void stopChild(pid_t pid, int graceMs, QObject *context, std::function<bool()> ended);
+
 // Wakes the reader of `child` if it is blocked: its loop then ends.
 void cancelReader(const ChildProcess &child);
 

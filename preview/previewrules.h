@@ -1,14 +1,9 @@
-// The preview's arithmetic: the time text, whole-second positions, the
-// position bar's scale and the seek target. Plain functions over numbers.
+// The preview's arithmetic: whole-second positions, the position bar's
+// scale and the seek target. Plain functions over numbers.
 #pragma once
 
 #include <QString>
 #include <cstdint>
-
-// Whole seconds as "hh:mm:ss", each part at least two digits; hours are not
-// limited to two digits (360000 gives "100:00:00"). A negative count is
-// written with a leading "-" before the same form of its magnitude.
-QString secondsToTimeText(int64_t seconds);
 
 // A reported position rounded to whole seconds, ties to even (0.5 gives 0,
 // 1.5 gives 2), as the start offset and the elapsed time use it.

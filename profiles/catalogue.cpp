@@ -151,6 +151,17 @@ bool isListProfile(int profile)
     return profile >= 15 && profile <= 101;
 }
 
+ProfileClass classifyProfile(int profile, const QString &displayName)
+{
+    ProfileClass c;
+    c.rates = isDiscProfile(profile)   ? RateSource::Disc
+              : isListProfile(profile) ? RateSource::List
+                                       : RateSource::SizeBased;
+    c.extension = profileExtension(displayName);
+    c.amr = c.extension == QLatin1String(".3gp") || c.extension == QLatin1String(".amr");
+    return c;
+}
+
 const CatalogueEntry *catalogueEntry(int n)
 {
     if (n < 1 || n > profileCount)
@@ -168,6 +179,24 @@ QString displayNameOf(int n)
 {
     const CatalogueEntry *e = catalogueEntry(n);
     return e && e->displayName ? QString::fromUtf16(e->displayName) : QString();
+}
+
+bool isSelectableProfile(int n)
+{
+    const CatalogueEntry *e = catalogueEntry(n);
+    if (!e)
+        return false;
+    const bool clickable = e->kind == ButtonKind::Profile || e->kind == ButtonKind::BottomClickable;
+    return (clickable && e->displayName) || e->kind == ButtonKind::Family;
+}
+
+QList<int> selectableProfiles()
+{
+    QList<int> numbers;
+    for (int n = 1; n <= profileCount; ++n)
+        if (isSelectableProfile(n))
+            numbers << n;
+    return numbers;
 }
 
 QString profileExtension(const QString &displayName)

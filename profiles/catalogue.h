@@ -3,6 +3,7 @@
 // extension), plus the single-category editions.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The nineteen panels of profile buttons, in the order of the layout table
@@ -35,12 +36,37 @@ bool isDiscProfile(int profile);
 // 15 to 101: the video rates come from the profile definition file.
 bool isListProfile(int profile);
 
+// What a profile's options are formed from, decided once per profile and
+// display name: where the video bit rate comes from, and whether the audio
+// is AMR-NB (the extensions ".3gp" and ".amr", compared exactly).
+enum class RateSource {
+    SizeBased, // below 15 or above 101, except the disc profiles: frame height x factor
+    List,      // 15 to 101: the rates of the profile definition file
+    Disc,      // 112 to 114: the encoder's target presets
+};
+struct ProfileClass {
+    RateSource rates = RateSource::SizeBased;
+    bool amr = false;
+    QString extension; // profileExtension of the display name, such as ".avi"
+
+    bool isDisc() const { return rates == RateSource::Disc; }
+    bool isList() const { return rates == RateSource::List; }
+    bool operator==(const ProfileClass &) const = default;
+};
+ProfileClass classifyProfile(int profile, const QString &displayName);
+
 // The entry of profile n, or null outside 1 to 132.
 const CatalogueEntry *catalogueEntry(int n);
 // True when n has a display name.
 bool hasDisplayName(int n);
 // The display name of n (UTF-16, "×" as U+00D7); empty when it has none.
 QString displayNameOf(int n);
+
+// The profiles a user can load: the clickable buttons with a display name,
+// and the family entries 2 to 5 (which the saved settings can load).
+bool isSelectableProfile(int n);
+// Their numbers, ascending.
+QList<int> selectableProfiles();
 
 // The output extension carried by a display name: the text after its first
 // "*" up to, not including, its last character. "AVI-DivX Movie(*.avi)"

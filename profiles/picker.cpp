@@ -167,6 +167,17 @@ QString categoryImageName(int c)
     return c >= 1 && c <= categoryCount ? QString::fromLatin1(names[c - 1]) : QString();
 }
 
+QString categoryTitle(int c)
+{
+    static const char *const titles[categoryCount] = {
+        "General Video", "Audio",     "iPod",           "iPhone",       "GPhone",
+        "Apple TV",      "PSP / PS3", "Xbox 360",       "Mobile Phone", "Pocket PC",
+        "Media Players", "HD Video",  "Flash Animation"};
+    if (c >= 1 && c <= categoryCount)
+        return QString::fromLatin1(titles[c - 1]);
+    return QStringLiteral("Profiles");
+}
+
 QRect categoryRect(int c)
 {
     if (c < 1 || c > categoryCount)

@@ -54,6 +54,9 @@ QRect stripRect(Panel panel, StripPart part);
 // Categories 1 to 13: the image's control name ("img_gvideo1", "img_audio1",
 // "img_ipod", ...), its place in pl_main, and the panel it shows.
 QString categoryImageName(int c);
+// The category's title, as its image and the command line's profile list
+// show it ("General Video", "Audio", "iPod", ...); "Profiles" outside 1 to 13.
+QString categoryTitle(int c);
 QRect categoryRect(int c);
 // The blank image "Image3" below the thirteen categories.
 QRect blankCategoryRect();

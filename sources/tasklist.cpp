@@ -86,26 +86,3 @@ std::optional<Toriginalinfo> probeSourceFile(const QString &path, const intputre
     fillMissingRates(values);
     return sourceRecordFor(path, values);
 }
-
-RowRemoval removeSelectedRows(TOriginalInfos &records, QVector<bool> &selected)
-{
-    RowRemoval removal;
-    const qsizetype steps = selected.size();
-    int index = 0;
-    int remembered = -1;
-    for (qsizetype step = 0; step < steps; ++step) {
-        if (index < selected.size() && selected[index]) {
-            const qsizetype rows = selected.size();
-            for (qsizetype k = index; k <= rows - 2 && k + 1 < records.size(); ++k)
-                records[k] = records[k + 1];
-            selected.remove(index);
-            removal.deletedAt << index;
-            remembered = index;
-        } else {
-            ++index;
-        }
-    }
-    if (!selected.isEmpty() && remembered >= 0)
-        removal.selectAfter = remembered < selected.size() ? remembered : int(selected.size() - 1);
-    return removal;
-}

@@ -1,15 +1,13 @@
 // The file task list's rules: the add dialog's filters, the folder scan, the
-// probe of an added file and the rates filled in after it, and removing
-// selected rows.
+// probe of an added file and the rates filled in after it.
 #pragma once
 
 #include "engine/jobrecord.h"
+#include "engine/sourceinfo.h"
 #include "sources/gettime.h"
-#include "sources/sourceinfo.h"
 
 #include <QString>
 #include <QStringList>
-#include <QVector>
 #include <optional>
 
 // The twelve filters of the add-files dialog as Qt name filters, the first
@@ -38,15 +36,3 @@ Toriginalinfo sourceRecordFor(const QString &path, const ProbeValues &values);
 // file's source record from the filled values. Nothing when the probe found
 // no whole-number total bit rate: the encoder cannot read the file.
 std::optional<Toriginalinfo> probeSourceFile(const QString &path, const intputrec &job);
-
-// Removing the selected rows: walks the rows once (as many steps as there
-// were rows), shifting the records after each selected row one place toward
-// the front. `selected` holds one flag per row and loses the removed ones;
-// the records array keeps its length. Returns the indexes at which rows were
-// deleted, in order (each relative to the list at that moment) and the index
-// to select afterwards (-1 when no row remains).
-struct RowRemoval {
-    QVector<int> deletedAt;
-    int selectAfter = -1;
-};
-RowRemoval removeSelectedRows(TOriginalInfos &records, QVector<bool> &selected);

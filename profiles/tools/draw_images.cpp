@@ -5,8 +5,8 @@
 //
 // Run by the build, so that the program folder holds OUTDIR/main/... and
 // OUTDIR/sub/... after every build; no artwork is kept in the sources.
-#include "profiles/artwork.h"
-#include "profiles/images.h"
+#include "profiles/pictures/artwork.h"
+#include "profiles/pictures/images.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -228,7 +228,7 @@ TEST_F(Conversion, ClearAsksFirstAndRemoveKeepsRecordsAligned)
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("r%1").arg(i * 2);
         EXPECT_EQ(w->lv->topLevelItem(i)->text(0), name);
-        EXPECT_TRUE(w->sourceInfos[i].sourcePath.endsWith(name + QStringLiteral(".mp4")));
+        EXPECT_TRUE(w->taskRows.at(i).source.sourcePath.endsWith(name + QStringLiteral(".mp4")));
     }
     EXPECT_TRUE(w->lv->topLevelItem(2)->isSelected());
 

@@ -1,6 +1,6 @@
 #include "app/main_fixture.h"
 #include "app/skin.h"
-#include "profiles/images.h"
+#include "profiles/pictures/images.h"
 
 #include <QDir>
 #include <QFile>

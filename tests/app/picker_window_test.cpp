@@ -1,7 +1,7 @@
 #include "app/main_fixture.h"
 #include "app/skin.h"
-#include "profiles/images.h"
 #include "profiles/picker.h"
+#include "profiles/pictures/images.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -28,12 +28,12 @@ int playBar(const MainWindow &w)
 // Adds a task-list row with its five cells and its source record.
 QTreeWidgetItem *addRow(MainWindow &w, const QString &path, const QString &durationText)
 {
-    auto *row = new QTreeWidgetItem(
-        w->lv, {QFileInfo(path).completeBaseName(), QStringLiteral("320x240"), durationText,
-                QStringLiteral("0.40MB"), QStringLiteral("Status")});
-    w->sourceInfos.append({path, QStringLiteral("320x240"), durationText, QStringLiteral("200"),
-                           QStringLiteral("128")});
-    return row;
+    TaskRow row;
+    row.cells = {QFileInfo(path).completeBaseName(), QStringLiteral("320x240"), durationText,
+                 QStringLiteral("0.40MB"), QStringLiteral("Status")};
+    row.source = {path, QStringLiteral("320x240"), durationText, QStringLiteral("200"),
+                  QStringLiteral("128")};
+    return w->lv->topLevelItem(w->taskRows.add(row));
 }
 
 void select(MainWindow &w, QTreeWidgetItem *row)

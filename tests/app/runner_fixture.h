@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,13 +42,18 @@ public:
     Tfm_main &w() const { return window->w(); }
     RecordingDesktop &recorder() const { return window->recorder; }
 
-    // Adds rows with the given file names and an empty status.
+    // Adds rows with the given names and an empty status; each row's source
+    // path is its name, so that the fake can tell the rows' jobs apart.
     void addRows(const QStringList &names)
     {
-        for (const QString &name : names)
-            new QTreeWidgetItem(w().lv,
-                                {name, QStringLiteral("320x240"), QStringLiteral("00:01:30"),
-                                 QStringLiteral("10.63MB"), QString()});
+        for (const QString &name : names) {
+            TaskRow row;
+            row.cells = {name, QStringLiteral("320x240"), QStringLiteral("00:01:30"),
+                         QStringLiteral("10.63MB"), QString()};
+            row.source = {name, QStringLiteral("320x240"), QStringLiteral("00:01:30"),
+                          QStringLiteral("1077"), QStringLiteral("128")};
+            w().taskRows.add(row);
+        }
     }
     QString status(int row) const { return w().lv->topLevelItem(row)->text(4); }
 
@@ -65,6 +71,12 @@ public:
         job.sampleRateOpt = QStringLiteral(" -ar 44100 ");
         job.profileOpts = QStringLiteral(" -vcodec mpeg4");
         job.durationSecs = durationSecs;
+    }
+    // Starts a batch over the rows as Convert does, into this folder.
+    void convert()
+    {
+        w().ed_output->setText(folder());
+        w().startBatch();
     }
     // Waits (running events) until the batch is over.
     bool waitForBatchEnd(int ms = 20000)

@@ -5,8 +5,10 @@
 
 #include "common/media.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -133,17 +135,6 @@ TEST(RunnerJob, EncoderGetsTheJobsArgumentsInTheProgramFolder)
     }
 }
 
-// A stand-in for the run mode's job builder: marks the previous row, fills
-// the record for the current row and starts its job.
-void useTestBuilder(RunnerWindow &r)
-{
-    r.w().nextJobBuilder = [&r] {
-        r.w().writeJobEnd(r.w().currentJob - 1);
-        r.fillJob(r.w().lv->topLevelItem(r.w().currentJob)->text(0));
-        r.w().startEncoderJob();
-    };
-}
-
 // The fake's behaviour by input name: "bad" exits 2, "hang" never ends.
 const QString byInput = QStringLiteral("case \"$3\" in\n"
                                        "  *bad*) printf 'time=1.00 bitrate= 1\\r'; exit 2;;\n"
@@ -178,12 +169,8 @@ TEST(RunnerBatch, EachJobStartsTheNextAndTheLastEndsTheBatch)
         if (c.encoderPresent) {
             ASSERT_TRUE(writeFakeEncoder(r.encoder(), {{line45 + "\r"}}, 0, byInput));
         }
-        useTestBuilder(r);
         r.w().finishAction = c.finishAction;
-        r.w().outputFolder = r.folder();
-        r.w().beginBatch();
-        r.fillJob(c.rows[0]);
-        r.w().startEncoderJob();
+        r.convert();
         ASSERT_TRUE(r.waitForBatchEnd()) << c.what;
         QStringList statuses, kinds;
         for (int row = 0; row < c.rows.size(); ++row)
@@ -206,12 +193,8 @@ TEST(RunnerBatch, StopEndsTheEncoderAndEverythingItStarted)
     RunnerWindow r;
     r.addRows({QStringLiteral("ok1"), QStringLiteral("hang2"), QStringLiteral("ok3")});
     ASSERT_TRUE(writeFakeEncoder(r.encoder(), {{line45 + "\r"}}, 0, byInput));
-    useTestBuilder(r);
     r.w().finishAction = 1;
-    r.w().outputFolder = r.folder();
-    r.w().beginBatch();
-    r.fillJob(QStringLiteral("ok1"));
-    r.w().startEncoderJob();
+    r.convert();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return r.w().currentJob == 1 && r.w().runner.process.pid > 0; }, 20000));
     const pid_t group = r.w().runner.process.pid;
@@ -232,12 +215,9 @@ TEST(RunnerBatch, StopEndsTheEncoderAndEverythingItStarted)
     // Stop's row count + 1, moved on once more by the job's end.
     EXPECT_EQ(r.w().currentJob, 5);
     // The next batch starts cleanly.
-    r.w().beginBatch();
-    r.fillJob(QStringLiteral("ok1"));
-    r.w().nextJobBuilder = nullptr;
-    r.w().lv->clear();
+    r.w().taskRows.clear();
     r.addRows({QStringLiteral("ok1")});
-    r.w().startEncoderJob();
+    r.convert();
     ASSERT_TRUE(r.waitForBatchEnd());
     EXPECT_EQ(r.status(0), QStringLiteral("Finish"));
 }
@@ -248,20 +228,16 @@ TEST(RunnerBatch, ClosingTheWindowLeavesNoEncoderBehind)
     RunnerWindow r;
     r.addRows({QStringLiteral("hang1"), QStringLiteral("ok2")});
     ASSERT_TRUE(writeFakeEncoder(r.encoder(), {}, 0, byInput));
-    useTestBuilder(r);
     r.w().finishAction = 2;
-    r.w().beginBatch();
-    r.fillJob(QStringLiteral("hang1"));
-    r.w().startEncoderJob();
+    r.convert();
     const pid_t group = r.w().runner.process.pid;
     ASSERT_GT(group, 0);
     ASSERT_GT(fakeStarted(r.encoder()), 0);
-    bool movedOn = false;
-    r.w().nextJobBuilder = [&movedOn] { movedOn = true; };
     r.window.reset();
     EXPECT_TRUE(processGroupGone(group));
     // The killed job's end started no next job.
-    EXPECT_FALSE(movedOn);
+    EXPECT_EQ(fakeStarted(r.encoder(), 500), 0);
+    EXPECT_EQ(fakeArguments(r.encoder()).value(2), QStringLiteral("hang1"));
 }
 
 TEST(RunnerBatch, AHundredJobsLeaveNoDescriptorOrThreadBehind)
@@ -280,12 +256,9 @@ TEST(RunnerBatch, AHundredJobsLeaveNoDescriptorOrThreadBehind)
     const int descriptors = openDescriptorCount();
     const int threads = threadCount();
 
-    r.w().lv->clear();
+    r.w().taskRows.clear();
     r.addRows(rows);
-    useTestBuilder(r);
-    r.w().beginBatch();
-    r.fillJob(rows[0]);
-    r.w().startEncoderJob();
+    r.convert();
     ASSERT_TRUE(r.waitForBatchEnd(120000));
     EXPECT_EQ(r.status(99), QStringLiteral("Finish"));
     waitUntilQuiet();
@@ -304,8 +277,19 @@ TEST(RunnerReal, AJobShowsProgressAndEndsFinishOrFailed)
     const QString clip = dir.filePath(QStringLiteral("my clip.avi"));
     ASSERT_TRUE(makeClip(
         clip, {6.0, "320x240", 25, true, 44100, 2, {"-c:v", "mpeg4", "-c:a", "libmp3lame"}}));
-    new QTreeWidgetItem(w.lv, {QStringLiteral("good"), {}, {}, {}, {}});
-    new QTreeWidgetItem(w.lv, {QStringLiteral("bad"), {}, {}, {}, {}});
+    // Profile 2 at its smallest size; the second row's source is gone, so
+    // its encoder fails.
+    w.currentProfile = 2;
+    w.loadProfile(2);
+    w.cb_size->setCurrentIndex(w.cb_size->findText(QStringLiteral("176x144")));
+    ASSERT_EQ(w.cb_size->currentText(), QStringLiteral("176x144"));
+    w.taskRows.add(fileRow({clip, QStringLiteral("320x240"), QStringLiteral("00:00:06"),
+                            QStringLiteral("400"), QStringLiteral("128")},
+                           QString()));
+    w.taskRows.add(
+        fileRow({dir.filePath(QStringLiteral("gone.avi")), QStringLiteral("320x240"),
+                 QStringLiteral("00:00:06"), QStringLiteral("400"), QStringLiteral("128")},
+                QString()));
     QStringList statuses;
     QObject::connect(w.lv, &QTreeWidget::itemChanged, [&](QTreeWidgetItem *item, int column) {
         if (column == 4 && w.lv->indexOfTopLevelItem(item) == 0)
@@ -314,25 +298,9 @@ TEST(RunnerReal, AJobShowsProgressAndEndsFinishOrFailed)
     int highest = 0;
     QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged,
                      [&](int v) { highest = std::max(highest, v); });
-    w.nextJobBuilder = [&] {
-        w.writeJobEnd(w.currentJob - 1);
-        // A codec that does not exist: the encoder fails.
-        w.jobRecord.profileOpts = QStringLiteral(" -c:v no-such-codec");
-        w.jobRecord.outputFile = dir.filePath(QStringLiteral("bad.mp4"));
-        w.startEncoderJob();
-    };
-    intputrec &job = w.jobRecord;
-    job.inputFile = clip;
-    job.outputFile = dir.filePath(QStringLiteral("out put.mp4"));
-    job.videoRateOpt = QStringLiteral(" -r 25 -b 400000");
-    job.audioRateOpt = QStringLiteral(" -ab 128000");
-    job.channelOpt = QStringLiteral(" -ac 2");
-    job.sizeOpt = QStringLiteral(" -s 176x144");
-    job.sampleRateOpt = QStringLiteral(" -ar 44100 ");
-    job.profileOpts = QStringLiteral(" -c:v libx264 -pix_fmt yuv420p -c:a aac");
-    job.durationSecs = 6;
-    w.beginBatch();
-    w.startEncoderJob();
+    const QString out = dir.filePath(QStringLiteral("out put"));
+    w.ed_output->setText(out);
+    w.startBatch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.converting; }, 120000));
 
     EXPECT_GT(highest, 0);
@@ -340,8 +308,8 @@ TEST(RunnerReal, AJobShowsProgressAndEndsFinishOrFailed)
     EXPECT_TRUE(statuses.first().endsWith(QLatin1Char('%')));
     EXPECT_EQ(w.lv->topLevelItem(0)->text(4), QStringLiteral("Finish"));
     EXPECT_EQ(w.lv->topLevelItem(1)->text(4), QStringLiteral("Failed"));
-    const QJsonObject out = ffprobe(dir.filePath(QStringLiteral("out put.mp4")));
-    EXPECT_EQ(firstStream(out, QStringLiteral("video")).value(QStringLiteral("width")).toInt(),
+    const QJsonObject probe = ffprobe(out + QStringLiteral("/my clip.avi"));
+    EXPECT_EQ(firstStream(probe, QStringLiteral("video")).value(QStringLiteral("width")).toInt(),
               176);
 }
 
@@ -356,7 +324,7 @@ TEST(RunnerReal, StopLeavesNoEncoderOrFfmpegRunning)
     const QString clip = dir.filePath(QStringLiteral("long.avi"));
     ASSERT_TRUE(
         makeClip(clip, {30.0, "640x480", 25, true, 44100, 2, {"-c:v", "mpeg4", "-q:v", "5"}}));
-    new QTreeWidgetItem(w.lv, {QStringLiteral("long"), {}, {}, {}, {}});
+    w.taskRows.add(fileRow({clip, {}, {}, {}, {}}, QString()));
     intputrec &job = w.jobRecord;
     job.inputFile = clip;
     job.outputFile = dir.filePath(QStringLiteral("stopped-output.mp4"));

@@ -31,6 +31,7 @@ TEST(OutputSize, RowTextIsTheEstimateOverTheDuration)
 {
     QualityChoices choices;
     choices.profile = 112; // Video CD: 1393 kb/s
+    choices.profileClass = classifyProfile(112, QString());
     Toriginalinfo record;
     record.durationText = QStringLiteral("00:01:30");
     EXPECT_EQ(outputSizeText(choices, record), formatOutputSize(1393, 90));

@@ -19,6 +19,7 @@ QualityChoices divxChoices()
     QualityChoices c;
     c.profile = 2;
     c.displayName = displayNameOf(2);
+    c.profileClass = classifyProfile(2, c.displayName);
     c.size.index = 0;
     c.size.text = QStringLiteral("320x240");
     c.video.index = 2;
@@ -98,6 +99,7 @@ TEST(FileJob, OutputNamesNeverOverwrite)
     QualityChoices c = divxChoices();
     c.profile = 4;
     c.displayName = displayNameOf(4);
+    c.profileClass = classifyProfile(4, c.displayName);
     const Toriginalinfo source = row(QStringLiteral("/videos/a.avi"));
     const QString folder = tmp.path() + QLatin1Char('/');
 
@@ -160,6 +162,7 @@ TEST(FileJob, DiscProfilesUseTheTarget)
         QualityChoices choices = divxChoices();
         choices.profile = c.profile;
         choices.displayName = displayNameOf(c.profile);
+        choices.profileClass = classifyProfile(c.profile, choices.displayName);
         choices.size.text = QString::fromLatin1(c.standard);
         choices.video.enabled = choices.audio.enabled = choices.channel.enabled = false;
         intputrec loaded;

@@ -1,6 +1,6 @@
-// The job record's text rules: whole numbers, quoting, durations, the
-// encoded time of a progress line, the joined command line and the argument
-// vector.
+// The job record's text rules: whole numbers, quoting, durations and time
+// texts, the encoded time of a progress line, the joined command line and
+// the argument vector.
 #include "engine/jobrecord.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +175,19 @@ TEST(EncoderArguments, PassesInputAndOutputWholeAndSplitsEachOptionText)
     job.profileOpts = QStringLiteral("-c:v mpeg4 -c:a \"aac\"");
     const QStringList args = encoderArguments(job);
     EXPECT_EQ(args.mid(15, 6), (QStringList{"-ar", "44100", "-c:v", "mpeg4", "-c:a", "aac"}));
+}
+
+TEST(SecondsToTimeText, TwoDigitsEachHoursUnlimited)
+{
+    const struct {
+        int64_t seconds;
+        const char *text;
+    } cases[] = {
+        {0, "00:00:00"},    {59, "00:00:59"},    {60, "00:01:00"},      {3599, "00:59:59"},
+        {3725, "01:02:05"}, {86399, "23:59:59"}, {360000, "100:00:00"}, {-61, "-00:01:01"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(secondsToTimeText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
 }
 
 } // namespace

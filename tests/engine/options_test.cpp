@@ -47,6 +47,7 @@ QualityChoices choicesFor(int profile, const char *size, int video, int audio, i
     QualityChoices c;
     c.profile = profile;
     c.displayName = displayNameOf(profile);
+    c.profileClass = classifyProfile(profile, c.displayName);
     c.videoRates = {QStringLiteral("1500"), QStringLiteral("1000"), QStringLiteral("768"),
                     QStringLiteral("512"), QStringLiteral("384")};
     c.size = sizeBox(size);

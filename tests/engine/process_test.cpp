@@ -5,15 +5,21 @@
 #include "engine/process.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -231,6 +237,94 @@ TEST_F(ProcessTest, ACancelledReaderStopsThoughAnEscapedProcessHoldsThePipe)
     const pid_t escaped = file.readAll().trimmed().toInt();
     ASSERT_GT(escaped, 0);
     ::kill(escaped, SIGKILL);
+}
+
+// True once `pid` has ended (left unreaped), within `ms`, running this
+// thread's events (and so stopChild's timer) meanwhile.
+bool endsWithin(pid_t pid, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+// A member of the child's group that notes an interrupt in `marker` (perl
+// sets its handler whatever the shell left ignored).
+QString groupMember(const QString &marker)
+{
+    return QStringLiteral("perl -e '$SIG{INT} = sub { open(F, \">%1\"); close(F); exit 0 }; "
+                          "sleep 30' &")
+        .arg(marker);
+}
+
+TEST_F(ProcessTest, StopAsksTheChildAloneAndItsGroupIsLeftAlone)
+{
+    adoptOrphans();
+    const QString marker = dir.filePath(QStringLiteral("member-interrupted"));
+    ASSERT_TRUE(writeFakeEncoder(encoder, {{"started\n"}}, 0,
+                                 groupMember(marker) +
+                                     QStringLiteral("\ntrap 'exit 3' INT\nsleep 30 & wait")));
+    ChildProcess child = startChild(encoder, {}, dir.path());
+    ASSERT_GT(child.pid, 0);
+    ASSERT_GT(fakeStarted(encoder), 0);
+    QThread::msleep(300); // the member has set its handler
+    QObject context;
+    bool asked = false;
+    stopChild(child.pid, 5000, &context, [&asked] {
+        asked = true;
+        return true;
+    });
+    ASSERT_TRUE(endsWithin(child.pid, 3000));
+    const ChildEnd end = waitForChildEnd(child.pid);
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.exitCode, 3);
+    const pid_t group = child.pid;
+    readAllChunks(child);
+    releaseChild(child);
+    // Only the child got the interrupt; its end took the member along.
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(processGroupGone(group));
+    EXPECT_FALSE(asked); // the grace period has not passed
+}
+
+TEST_F(ProcessTest, StopForcesAChildThatDoesNotEndWithinTheGrace)
+{
+    adoptOrphans();
+    ASSERT_TRUE(writeFakeEncoder(encoder, {}, 0, QStringLiteral("trap '' INT\nsleep 30 & wait")));
+    const struct {
+        const char *what;
+        bool endedAlready; // what ended() answers when the grace is over
+        bool killed;
+    } cases[] = {{"still running", false, true}, {"released meanwhile", true, false}};
+    for (const auto &c : cases) {
+        ChildProcess child = startChild(encoder, {}, dir.path());
+        ASSERT_GT(child.pid, 0) << c.what;
+        ASSERT_GT(fakeStarted(encoder), 0) << c.what;
+        QObject context;
+        QElapsedTimer clock;
+        clock.start();
+        stopChild(child.pid, 300, &context, [&c] { return c.endedAlready; });
+        EXPECT_EQ(endsWithin(child.pid, 1000), c.killed) << c.what;
+        if (c.killed) {
+            EXPECT_GE(clock.elapsed(), 300) << c.what;
+            EXPECT_EQ(waitForChildEnd(child.pid).signal, SIGKILL) << c.what;
+        } else {
+            killProcessGroup(child.pid);
+            waitForChildEnd(child.pid);
+        }
+        const pid_t group = child.pid;
+        readAllChunks(child);
+        releaseChild(child);
+        EXPECT_TRUE(processGroupGone(group)) << c.what;
+    }
 }
 
 TEST(ConsumeLines, CountsLineEndsAndKeepsTheUnfinishedLine)

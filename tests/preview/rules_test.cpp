@@ -2,19 +2,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(PreviewRules, SecondsToTimeText)
-{
-    const struct {
-        int64_t seconds;
-        const char *text;
-    } cases[] = {
-        {0, "00:00:00"},     {59, "00:00:59"},    {60, "00:01:00"},   {3599, "00:59:59"},
-        {3725, "01:02:05"},  {86399, "23:59:59"}, {360000, "100:00:00"}, {-61, "-00:01:01"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(secondsToTimeText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
-}
-
 TEST(PreviewRules, PositionsRoundToWholeSecondsTiesToEven)
 {
     const struct {

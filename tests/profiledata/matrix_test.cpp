@@ -5,9 +5,9 @@
 #include "engine/filejob.h"
 #include "engine/jobrecord.h"
 #include "engine/options.h"
-#include "profiledata/loaded_profile.h"
 #include "profiledata/profile_facts.h"
 #include "profiles/catalogue.h"
+#include "profiles/profiledef.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,10 +84,10 @@ struct Choice {
 // a first start, the highest and the lowest qualities, mono (with the
 // smallest size, so that every size list is tried at both ends) and the
 // largest size; for the disc targets both TV standards, in stereo and mono.
-QList<Choice> choicesFor(const LoadedProfile &p)
+QList<Choice> choicesFor(const ProfileQuality &p)
 {
     QList<Choice> list{{QStringLiteral("defaults")}};
-    if (isDiscProfile(p.number)) {
+    if (isDiscProfile(p.profile)) {
         list << Choice{QStringLiteral("NTSC"), 1};
         // The channel box is disabled here; a remembered Mono still reaches
         // the command line.
@@ -95,14 +95,14 @@ QList<Choice> choicesFor(const LoadedProfile &p)
         list << Choice{QStringLiteral("NTSC, Mono"), 1, -2, -2, 0};
         return list;
     }
-    const bool video = p.video.enabled && !p.noVideo();
+    const bool video = p.boxes.cb_videobitrate.enabled && !makesNoVideo(p);
     list << Choice{QStringLiteral("highest"), -2, video ? 0 : -2, 0};
     list << Choice{QStringLiteral("lowest"), -2, video ? 4 : -2, 4};
     int smallest = -1, largest = -1;
-    if (p.size.enabled) {
+    if (p.boxes.cb_size.enabled) {
         qint64 smallestArea = 0, largestArea = 0;
-        for (int i = 0; i < p.size.items.size(); ++i) {
-            const QString size = p.size.items[i].section(QLatin1Char('('), 0, 0);
+        for (int i = 0; i < p.boxes.cb_size.items.size(); ++i) {
+            const QString size = p.boxes.cb_size.items[i].section(QLatin1Char('('), 0, 0);
             const qint64 area = size.section(QLatin1Char('x'), 0, 0).toLongLong() *
                                 size.section(QLatin1Char('x'), 1, 1).toLongLong();
             if (area <= 0)
@@ -114,21 +114,21 @@ QList<Choice> choicesFor(const LoadedProfile &p)
         }
     }
     list << Choice{QStringLiteral("mono, smallest size"), smallest >= 0 ? smallest : -2, -2, -2, 0};
-    if (largest >= 0 && largest != p.size.selected)
+    if (largest >= 0 && largest != p.boxes.cb_size.selected)
         list << Choice{QStringLiteral("largest size"), largest};
     return list;
 }
 
-LoadedProfile withChoice(LoadedProfile p, const Choice &c)
+ProfileQuality withChoice(ProfileQuality p, const Choice &c)
 {
     if (c.size != -2)
-        p.size.selected = c.size;
+        p.boxes.cb_size.selected = c.size;
     if (c.video != -2)
-        p.video.selected = c.video;
+        p.boxes.cb_videobitrate.selected = c.video;
     if (c.audio != -2)
-        p.audio.selected = c.audio;
+        p.boxes.cb_audiobitrate.selected = c.audio;
     if (c.channel != -2)
-        p.channel.selected = c.channel;
+        p.boxes.cb_channel.selected = c.channel;
     return p;
 }
 
@@ -232,9 +232,9 @@ TEST_P(ProfileMatrix, EveryChoiceMakesAPlayableFile)
     const Toriginalinfo record = sourceRecord(source);
     ASSERT_EQ(record.frameSize, QStringLiteral("320x240"));
 
-    const LoadedProfile loaded =
-        loadProfileForTest(programFile(QStringLiteral("profiles.pop")), n);
-    ASSERT_TRUE(loaded.lines.hasOptionsLine);
+    ASSERT_TRUE(readProfileLines(programFile(QStringLiteral("profiles.pop")), n).hasOptionsLine);
+    const ProfileQuality loaded = firstStartProfile(programFile(QString()), n);
+    ASSERT_TRUE(loaded.error.isEmpty()) << loaded.error.toStdString();
     const QString extension = profileExtension(loaded.displayName);
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
@@ -242,11 +242,11 @@ TEST_P(ProfileMatrix, EveryChoiceMakesAPlayableFile)
     intputrec fixed;
     fixed.encoderPath = programFile(QStringLiteral("register.dat"));
     fixed.workDir = programFile(QString());
-    fixed.profileOpts = loaded.lines.optionsLine;
+    fixed.profileOpts = loaded.profileOpts;
 
     int jobs = 0;
     for (const Choice &choice : choicesFor(loaded)) {
-        const QualityChoices choices = choicesOf(withChoice(loaded, choice));
+        const QualityChoices choices = withChoice(loaded, choice).choices();
         const FileJob job = fillFileJob(choices, record, out.path(), fixed);
         ASSERT_TRUE(job.ready);
         SCOPED_TRACE(QStringLiteral("profile %1, %2: %3")

@@ -2,24 +2,16 @@
 
 #include "engine/jobrecord.h"
 #include "engine/options.h"
-#include "profiledata/loaded_profile.h"
 #include "profiles/catalogue.h"
 #include "profiles/profiledef.h"
 #include "profiles/qualityboxes.h"
 
 #include <QMap>
 
-QList<int> selectableProfiles()
+ProfileQuality firstStartProfile(const QString &programFolder, int n)
 {
-    QList<int> numbers;
-    for (int n = 1; n <= profileCount; ++n) {
-        const CatalogueEntry *entry = catalogueEntry(n);
-        const bool clickable =
-            entry->kind == ButtonKind::Profile || entry->kind == ButtonKind::BottomClickable;
-        if ((clickable && hasDisplayName(n)) || entry->kind == ButtonKind::Family)
-            numbers << n;
-    }
-    return numbers;
+    // A store that names no file reads every default: a first start.
+    return loadProfileQuality(n, programFolder, IniFile(), RunMode::File);
 }
 
 QString lastValue(const QStringList &words, const QStringList &names)
@@ -142,11 +134,11 @@ QString audioDescription(const QStringList &words)
     return text;
 }
 
-QString videoRates(int n, const LoadedProfile &p)
+QString videoRates(int n, const ProfileQuality &p)
 {
     if (isDiscProfile(n))
         return QStringLiteral("fixed by the target");
-    if (p.noVideo())
+    if (makesNoVideo(p))
         return QStringLiteral("no video");
     if (isListProfile(n)) {
         QStringList rates;
@@ -162,25 +154,26 @@ QString videoRates(int n, const LoadedProfile &p)
     return QStringLiteral("height × ") + QLatin1String(row);
 }
 
-QString sizes(int n, const LoadedProfile &p)
+QString sizes(int n, const ProfileQuality &p)
 {
-    if (p.noVideo())
+    if (makesNoVideo(p))
         return QStringLiteral("–");
     if (isDiscProfile(n))
         return QStringLiteral("**PAL**, NTSC");
     QStringList items;
-    for (int i = 0; i < p.size.items.size(); ++i) {
-        QString item = p.size.items[i];
+    for (int i = 0; i < p.boxes.cb_size.items.size(); ++i) {
+        QString item = p.boxes.cb_size.items[i];
         if (item == originalSizeItem)
             item = QStringLiteral("original");
-        items << (i == p.size.selected ? QStringLiteral("**") + item + QStringLiteral("**") : item);
+        items << (i == p.boxes.cb_size.selected ? QStringLiteral("**") + item + QStringLiteral("**")
+                                                : item);
     }
     return items.join(QStringLiteral(", "));
 }
 
 } // namespace
 
-QString profilesTable(const QString &path)
+QString profilesTable(const QString &programFolder)
 {
     QString text = QStringLiteral(
         "# Output profiles\n"
@@ -205,8 +198,8 @@ QString profilesTable(const QString &path)
         "| No. | Profile | File | Video | Audio | Frame sizes | Video rates, kb/s |\n"
         "|---:|---|---|---|---|---|---|\n");
     for (const int n : selectableProfiles()) {
-        const LoadedProfile p = loadProfileForTest(path, n);
-        const QStringList words = splitOptionWords(p.lines.optionsLine);
+        const ProfileQuality p = firstStartProfile(programFolder, n);
+        const QStringList words = splitOptionWords(p.profileOpts);
         const QString extension = profileExtension(p.displayName);
         QString file = QStringLiteral("`") + extension + QStringLiteral("`");
         QString video, audio;

@@ -3,13 +3,21 @@
 // readable table of every selectable profile.
 #pragma once
 
+#include "engine/quality.h"
+
 #include <QString>
 #include <QStringList>
 #include <set>
 
-// The profiles a user can load by a click, with a display name, plus the
-// family entries 2 to 5 (loaded from the saved settings).
-QList<int> selectableProfiles();
+// Profile n as a first start loads it in file mode, from the "profiles.pop"
+// of `programFolder` (ending in "/"), without any remembered choice.
+ProfileQuality firstStartProfile(const QString &programFolder, int n);
+
+// The loaded profile makes no video.
+inline bool makesNoVideo(const ProfileQuality &p)
+{
+    return p.videoRates[0] == QLatin1String("*");
+}
 
 // The value after the last occurrence of any of `names` in `words`; empty
 // when none occurs.
@@ -32,5 +40,5 @@ std::set<int> acceptedSampleRates(const QString &audioCodec, const QString &form
                                   const QString &format);
 
 // The Markdown table of every selectable profile, from the definition file
-// at `path`.
-QString profilesTable(const QString &path);
+// of `programFolder`.
+QString profilesTable(const QString &programFolder);

@@ -4,7 +4,6 @@
 #include "config/qualitymemory.h"
 #include "engine/jobrecord.h"
 #include "engine/options.h"
-#include "profiledata/loaded_profile.h"
 #include "profiledata/profile_facts.h"
 #include "profiles/catalogue.h"
 #include "profiles/profiledef.h"
@@ -155,9 +154,9 @@ TEST(ProfileFile, DefaultsSelectRealItems)
         const QualityDefaults defaults = qualityDefaults(n, RunMode::File);
         if (!defaults.hasEntry)
             continue;
-        const LoadedProfile p = loadProfileForTest(popPath(), n);
-        const QualityChoices c = choicesOf(p);
-        if (p.noVideo()) {
+        const ProfileQuality p = firstStartProfile(programFile(QString()), n);
+        const QualityChoices c = p.choices();
+        if (makesNoVideo(p)) {
             EXPECT_EQ(c.size.text, QStringLiteral("No Video"));
         } else {
             EXPECT_GE(c.size.index, 0);
@@ -171,7 +170,7 @@ TEST(ProfileFile, DefaultsSelectRealItems)
         const bool sixthItem = !isListProfile(n) && !isDiscProfile(n) &&
                                profileExtension(p.displayName) != QLatin1String(".mp4");
         EXPECT_EQ(c.audio.index >= 0, sixthItem || defaults.index[AudioRateBox] < 5);
-        if (!p.noVideo()) {
+        if (!makesNoVideo(p)) {
             EXPECT_EQ(c.video.index >= 0, sixthItem || defaults.index[VideoRateBox] < 5);
         }
     }
@@ -181,7 +180,7 @@ TEST(ProfileFile, DefaultsSelectRealItems)
 // The readable table in data/ is what the file says.
 TEST(ProfileTable, MatchesTheFile)
 {
-    const QString table = profilesTable(popPath());
+    const QString table = profilesTable(programFile(QString()));
     const QString path = QStringLiteral(TEST_SOURCE_DIR "../data/PROFILES.md");
     if (qEnvironmentVariableIntValue("CLIPFORGE_UPDATE_PROFILES_MD") == 1) {
         QFile out(path);

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(Catalogue, NamesAndExtensions)
@@ -32,6 +33,46 @@ TEST(Catalogue, NamesAndExtensions)
     EXPECT_EQ(catalogueEntry(109)->kind, ButtonKind::BottomPointing);
     EXPECT_EQ(catalogueEntry(2)->kind, ButtonKind::Family);
     EXPECT_EQ(catalogueEntry(13)->kind, ButtonKind::Inert);
+}
+
+TEST(Catalogue, SelectableProfilesAndTheirClass)
+{
+    const QList<int> selectable = selectableProfiles();
+    // The family entries 2 to 5 count (the saved settings can load them);
+    // inert buttons and numbers without a name do not.
+    for (int n : {1, 2, 5, 17, 27, 71, 113, 131})
+        EXPECT_TRUE(selectable.contains(n)) << n;
+    for (int n : {0, 13, 14, 26, 33, 98, 101, 109, 124, 132, 133})
+        EXPECT_FALSE(selectable.contains(n)) << n;
+    EXPECT_TRUE(std::is_sorted(selectable.begin(), selectable.end()));
+    for (int n = 1; n <= profileCount; ++n)
+        EXPECT_EQ(isSelectableProfile(n), selectable.contains(n)) << n;
+
+    const struct {
+        int profile;
+        const char *displayName;
+        RateSource rates;
+        bool amr;
+        const char *extension;
+    } cases[] = {
+        {2, "AVI-DivX Movie(*.avi)", RateSource::SizeBased, false, ".avi"},
+        {8, "3GPP(*.3gp)", RateSource::SizeBased, true, ".3gp"},
+        {14, "", RateSource::SizeBased, false, ""},
+        {15, "x(*.aac)", RateSource::List, false, ".aac"},
+        {71, "BlackBerry AMR Audio(*.amr)", RateSource::List, true, ".amr"},
+        {101, "x(*.3GP)", RateSource::List, false, ".3GP"},
+        {112, "Video CD(*.mpg)", RateSource::Disc, false, ".mpg"},
+        {114, "DVD(*.vob)", RateSource::Disc, false, ".vob"},
+        {115, "x(*.mpeg)", RateSource::SizeBased, false, ".mpeg"},
+    };
+    for (const auto &c : cases) {
+        const ProfileClass k = classifyProfile(c.profile, QString::fromUtf8(c.displayName));
+        EXPECT_EQ(k.rates, c.rates) << c.profile;
+        EXPECT_EQ(k.amr, c.amr) << c.profile;
+        EXPECT_EQ(k.extension, QString::fromLatin1(c.extension)) << c.profile;
+        EXPECT_EQ(k.isDisc(), c.rates == RateSource::Disc) << c.profile;
+        EXPECT_EQ(k.isList(), c.rates == RateSource::List) << c.profile;
+    }
 }
 
 TEST(Catalogue, EditionDefaultsAndPickerEditions)

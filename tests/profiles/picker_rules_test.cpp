@@ -97,6 +97,17 @@ TEST(PickerRules, PageStripsAndCategoryColumn)
     EXPECT_EQ(blankCategoryRect(), QRect(0, 327, 153, 31));
 }
 
+TEST(PickerRules, CategoryTitles)
+{
+    const struct {
+        int category;
+        const char *title;
+    } cases[] = {{1, "General Video"},    {2, "Audio"},    {7, "PSP / PS3"},
+                 {13, "Flash Animation"}, {0, "Profiles"}, {14, "Profiles"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(picker::categoryTitle(c.category), QString::fromLatin1(c.title)) << c.category;
+}
+
 TEST(PickerRules, CategoriesShowTheirPanels)
 {
     struct Case {

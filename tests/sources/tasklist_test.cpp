@@ -1,4 +1,5 @@
 #include "sources/tasklist.h"
+#include "sources/taskrows.h"
 
 #include <gtest/gtest.h>
 
@@ -53,30 +54,82 @@ TEST(TaskList, AddFilesFiltersKeepLabelsAndPatterns)
     EXPECT_EQ(filters[11], QStringLiteral("All File(*.*) (*)"));
 }
 
-TEST(TaskList, RemovingRowsOneAndThreeOfFive)
+// Rows named "0" to "n-1" by their source paths.
+TaskRows numberedRows(int n)
 {
-    TOriginalInfos records(5);
-    for (int i = 0; i < 5; ++i)
-        records[i].sourcePath = QString::number(i);
-    QVector<bool> selected = {false, true, false, true, false};
-    const RowRemoval removal = removeSelectedRows(records, selected);
-    EXPECT_EQ(removal.deletedAt, (QVector<int>{1, 2}));
-    EXPECT_EQ(removal.selectAfter, 2);
-    EXPECT_EQ(selected.size(), 3);
-    EXPECT_EQ(records.size(), 5); // the array keeps its length
-    EXPECT_EQ(records[0].sourcePath, QStringLiteral("0"));
-    EXPECT_EQ(records[1].sourcePath, QStringLiteral("2"));
-    EXPECT_EQ(records[2].sourcePath, QStringLiteral("4"));
+    TaskRows rows;
+    for (int i = 0; i < n; ++i) {
+        Toriginalinfo source;
+        source.sourcePath = QString::number(i);
+        TaskRow row = fileRow(source, QStringLiteral("0.00MB"));
+        row.checked = i % 2 == 0;
+        rows.add(row);
+    }
+    return rows;
 }
 
-TEST(TaskList, RemovingTheLastRowOrEveryRow)
+TEST(TaskRows, RemovingRowsOneAndThreeOfFive)
 {
-    TOriginalInfos records(3);
-    QVector<bool> last = {false, false, true};
-    EXPECT_EQ(removeSelectedRows(records, last).selectAfter, 1);
-    QVector<bool> all = {true, true};
-    TOriginalInfos two(2);
-    const RowRemoval removal = removeSelectedRows(two, all);
+    TaskRows rows = numberedRows(5);
+    QList<int> removedAt;
+    rows.setListener([&](TaskRows::Change change, int row, int) {
+        if (change == TaskRows::Change::Removed)
+            removedAt << row;
+    });
+    const RowRemoval removal = rows.removeSelected({false, true, false, true, false});
+    EXPECT_EQ(removal.deletedAt, (QVector<int>{1, 2}));
+    EXPECT_EQ(removedAt, (QList<int>{1, 2}));
+    EXPECT_EQ(removal.selectAfter, 2);
+    ASSERT_EQ(rows.count(), 3);
+    // Each remaining row keeps its own cells, check box and record.
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QString::number(i * 2);
+        EXPECT_EQ(rows.at(i).source.sourcePath, name);
+        EXPECT_EQ(rows.at(i).cells[NameColumn], name);
+        EXPECT_TRUE(rows.at(i).checked);
+    }
+}
+
+TEST(TaskRows, RemovingTheLastRowOrEveryRow)
+{
+    TaskRows three = numberedRows(3);
+    EXPECT_EQ(three.removeSelected({false, false, true}).selectAfter, 1);
+    TaskRows two = numberedRows(2);
+    const RowRemoval removal = two.removeSelected({true, true});
     EXPECT_EQ(removal.deletedAt, (QVector<int>{0, 0}));
     EXPECT_EQ(removal.selectAfter, -1);
+    EXPECT_TRUE(two.isEmpty());
+    // Nothing selected removes nothing and selects nothing new.
+    TaskRows one = numberedRows(1);
+    EXPECT_EQ(one.removeSelected({false}).selectAfter, -1);
+    EXPECT_EQ(one.count(), 1);
+}
+
+TEST(TaskRows, AFileRowAndItsChangesReachTheListener)
+{
+    TaskRows rows;
+    QStringList told;
+    rows.setListener([&](TaskRows::Change change, int row, int column) {
+        told << QStringLiteral("%1:%2:%3").arg(int(change)).arg(row).arg(column);
+    });
+    const Toriginalinfo source{QStringLiteral("/v/clip.one.avi"), QStringLiteral("320x240"),
+                               QStringLiteral("00:01:30"), QStringLiteral("1077"),
+                               QStringLiteral("128")};
+    EXPECT_EQ(rows.add(fileRow(source, QStringLiteral("10.63MB"))), 0);
+    EXPECT_EQ(rows.at(0).cells, (std::array<QString, taskColumnCount>{
+                                    "clip.one", "320x240", "00:01:30", "10.63MB", "Status"}));
+    EXPECT_EQ(rows.at(0).source.videoRate, QStringLiteral("1077"));
+    rows.setCell(0, StatusColumn, QStringLiteral("12.34%"));
+    rows.setCell(0, StatusColumn, QStringLiteral("12.34%")); // unchanged: no notice
+    rows.setCell(3, StatusColumn, QStringLiteral("Finish")); // no such row
+    rows.setChecked(0, false);
+    rows.setChecked(0, false);
+    EXPECT_EQ(rows.checkedRows(), QVector<bool>{false});
+    rows.clear();
+    using C = TaskRows::Change;
+    EXPECT_EQ(told, (QStringList{QStringLiteral("%1:0:-1").arg(int(C::Added)),
+                                 QStringLiteral("%1:0:%2").arg(int(C::Cell)).arg(StatusColumn),
+                                 QStringLiteral("%1:0:-1").arg(int(C::Check)),
+                                 QStringLiteral("%1:-1:-1").arg(int(C::Cleared))}));
+    EXPECT_EQ(rows.count(), 0);
 }

@@ -1,4 +1,4 @@
-#include "profiles/images.h"
+#include "profiles/pictures/images.h"
 
 #include "profiles/catalogue.h"
 #include "profiles/picker.h"

@@ -1,6 +1,6 @@
-#include "profiles/artwork.h"
-#include "profiles/images.h"
 #include "profiles/picker.h"
+#include "profiles/pictures/artwork.h"
+#include "profiles/pictures/images.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -35,9 +35,10 @@ TEST(PicturePaths, NamesOfTheTree)
     for (const Case &c : cases)
         EXPECT_EQ(c.path, QString::fromLatin1(c.expected)) << c.expected;
 
-    const char *const names[] = {"img_video1", "img_audio1", "img_ipod",   "img_iphone", "img_gphone",
-                                 "img_appletv", "img_psp",   "img_xbox",   "img_phone",  "img_win",
-                                 "img_pmp",    "img_hd",     "img_animation"};
+    const char *const names[] = {"img_video1",   "img_audio1",  "img_ipod", "img_iphone",
+                                 "img_gphone",   "img_appletv", "img_psp",  "img_xbox",
+                                 "img_phone",    "img_win",     "img_pmp",  "img_hd",
+                                 "img_animation"};
     for (int c = 1; c <= 13; ++c)
         EXPECT_EQ(categoryFileName(c), QString::fromLatin1(names[c - 1]));
 
@@ -70,7 +71,8 @@ TEST(PicturePaths, LoadingReportsWhatFailed)
     } cases[] = {
         {missing, false,
          QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing)},
-        {garbage, false, QStringLiteral("Cannot open file \"%1\". Bitmap image is not valid").arg(garbage)},
+        {garbage, false,
+         QStringLiteral("Cannot open file \"%1\". Bitmap image is not valid").arg(garbage)},
         {good, true, QString()},
     };
     ReadLog log;
@@ -115,7 +117,8 @@ TEST(PictureTree, EveryPictureIsBuiltAtItsSize)
             if (relative == buttonPicturePath(n, false) || relative == buttonPicturePath(n, true))
                 expected = picker::buttonRect(n).size();
         for (int c = 1; c <= 13 && !expected.isValid(); ++c)
-            if (relative == categoryPicturePath(c, false) || relative == categoryPicturePath(c, true))
+            if (relative == categoryPicturePath(c, false) ||
+                relative == categoryPicturePath(c, true))
                 expected = picker::categoryRect(c).size();
         if (!expected.isValid())
             expected = QSize(artwork::headerWidth, artwork::headerHeight);

@@ -1,6 +1,6 @@
-#include "profiles/artwork.h"
+#include "profiles/pictures/artwork.h"
 
-#include "profiles/images.h"
+#include "profiles/pictures/images.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -251,7 +251,8 @@ QImage fillerButton(int n, const QRect &place, bool highlighted)
 {
     const int c = picker::categoryOfProfile(n);
     const QColor colour = categoryColour(c);
-    QImage image = canvas(place.size(), highlighted ? tint(colour, 0.14) : QColor(0xfa, 0xfb, 0xfc));
+    QImage image =
+        canvas(place.size(), highlighted ? tint(colour, 0.14) : QColor(0xfa, 0xfb, 0xfc));
     QPainter p(&image);
     p.setPen(divider);
     p.drawLine(0, 0, place.width(), 0);
@@ -261,7 +262,8 @@ QImage fillerButton(int n, const QRect &place, bool highlighted)
     }
     if (place.height() >= 60) {
         const int size = std::min(64, place.height() - 24);
-        drawGlyph(p, QRectF((place.width() - size) / 2.0, (place.height() - size) / 2.0, size, size),
+        drawGlyph(p,
+                  QRectF((place.width() - size) / 2.0, (place.height() - size) / 2.0, size, size),
                   c, tint(colour, highlighted ? 0.45 : 0.22));
     }
     return image;
@@ -324,17 +326,6 @@ QColor categoryColour(int c)
     return QColor(0x6b, 0x72, 0x80);
 }
 
-QString categoryTitle(int c)
-{
-    static const char *const titles[picker::categoryCount] = {
-        "General Video", "Audio",     "iPod",          "iPhone",   "GPhone",
-        "Apple TV",      "PSP / PS3", "Xbox 360",      "Mobile Phone", "Pocket PC",
-        "Media Players", "HD Video",  "Flash Animation"};
-    if (c >= 1 && c <= picker::categoryCount)
-        return QString::fromLatin1(titles[c - 1]);
-    return QStringLiteral("Profiles");
-}
-
 QImage buttonPicture(int n, bool highlighted)
 {
     const CatalogueEntry *entry = catalogueEntry(n);
@@ -364,7 +355,7 @@ QImage categoryPicture(int c, bool highlighted)
     p.setFont(font(12, highlighted ? QFont::DemiBold : QFont::Normal));
     p.setPen(highlighted ? paper : ink);
     p.drawText(QRect(32, top, place.width() - 50, 25), Qt::AlignVCenter | Qt::AlignLeft,
-               categoryTitle(c));
+               picker::categoryTitle(c));
     drawChevron(p, QRectF(place.width() - 18, top, 12, 25), highlighted ? paper : faint);
     return image;
 }

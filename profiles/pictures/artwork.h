@@ -42,9 +42,8 @@ private:
     QPointF origin_;
 };
 
-// The colour and title of category c (1 to 13; 14 and others: neutral).
+// The colour of category c (1 to 13; 14 and others: neutral).
 QColor categoryColour(int c);
-QString categoryTitle(int c);
 
 // Button N's picture, normal or highlighted, at the size of its place.
 QImage buttonPicture(int n, bool highlighted);

@@ -1,8 +1,8 @@
-// The source record kept beside every task-list row.
+// The source record of one task-list row: what the job builders, the size
+// estimate and the preview read about the row's source.
 #pragma once
 
 #include <QString>
-#include <QVector>
 
 struct Toriginalinfo {
     QString sourcePath;   // full path of the media file (empty for DVD rows)
@@ -11,7 +11,3 @@ struct Toriginalinfo {
     QString videoRate;    // source video bit rate in kb/s, decimal digits
     QString audioRate;    // source audio bit rate in kb/s, decimal digits
 };
-
-// One record per task-list row. Entry i describes row i; the array may be
-// longer than the row count after a removal, and entries past it are unused.
-using TOriginalInfos = QVector<Toriginalinfo>;

@@ -1,0 +1,290 @@
+#include "cli/convert.h"
+
+#include "engine/batch.h"
+#include "engine/estimate.h"
+#include "sources/gettime.h"
+#include "sources/tasklist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <algorithm>
+
+namespace {
+
+// The encoder's output kept per job: enough for its last lines.
+constexpr qsizetype tailKept = 16384;
+// How many of those lines a failed job shows.
+constexpr int failureLines = 10;
+
+// The last `count` lines of `text` that hold more than blanks; CR and LF
+// both end a line (progress records end in CR alone).
+QStringList lastLines(const QString &text, int count)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\r\n]"))))
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    return lines.mid(std::max<qsizetype>(0, lines.size() - count));
+}
+
+QString howItEnded(const ChildEnd &end)
+{
+    if (!end.started)
+        return QStringLiteral("the encoder program could not be started");
+    if (end.exited)
+        return QStringLiteral("the encoder failed (exit status %1)").arg(end.exitCode);
+    return QStringLiteral("the encoder was ended by signal %1").arg(end.signal);
+}
+
+} // namespace
+
+CliConversion::CliConversion(const QString &programFolder, const ProfileQuality &quality,
+                             const QString &outputFolderText, QTextStream &out, QTextStream &err,
+                             bool terminal)
+    : programFolder_(programFolder), quality_(quality), outputFolderText_(outputFolderText),
+      out_(out), err_(err), terminal_(terminal)
+{
+    // As the window sets its job record up: the encoder beside the
+    // executable, run in the program folder, with the profile's options.
+    fixed_.encoderPath = programFolder + QStringLiteral("register.dat");
+    fixed_.workDir = programFolder;
+    fixed_.profileOpts = quality.profileOpts;
+}
+
+CliConversion::~CliConversion()
+{
+    closeRunner(runner_, &context_);
+}
+
+int CliConversion::run(const QStringList &files)
+{
+    if (!QFileInfo(fixed_.encoderPath).isExecutable()) {
+        err_ << "clipforge-cli: the encoder program " << fixed_.encoderPath << " is missing\n";
+        err_.flush();
+        return exitFailed;
+    }
+    if (!prepareOutputFolder())
+        return exitFailed;
+    const int unreadable = probeFiles(files);
+    if (interrupted_)
+        return exitInterrupted;
+    if (rows_.isEmpty()) {
+        err_ << "clipforge-cli: nothing to convert: the encoder can read none of the files\n";
+        err_.flush();
+        return exitFailed;
+    }
+
+    applyStep(
+        batchStep({BatchRule::File, BatchEvent::Start, -1, rows_.count(), rows_.checkedRows()}));
+    if (currentRow_ >= 0)
+        loop_.exec();
+
+    out_ << finished_ << " of " << rows_.count() << " files converted into "
+         << outputFolderPath(outputFolderText_) << "\n";
+    out_.flush();
+    if (interrupted_)
+        return exitInterrupted;
+    return failed_ == 0 && unreadable == 0 && finished_ == rows_.count() ? exitConverted
+                                                                         : exitFailed;
+}
+
+bool CliConversion::prepareOutputFolder()
+{
+    const QString folder = outputFolderPath(outputFolderText_);
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    // Writing is the only sure test (permissions, read-only mounts, root).
+    QTemporaryFile probe(folder + QStringLiteral(".clipforge-cli-XXXXXX"));
+    if (QFileInfo(folder).isDir() && probe.open())
+        return true;
+    err_ << "clipforge-cli: cannot write into the output folder " << folder << "\n";
+    err_.flush();
+    return false;
+}
+
+int CliConversion::probeFiles(const QStringList &files)
+{
+    int unreadable = 0;
+    probing_ = true;
+    const QualityChoices choices = quality_.choices();
+    for (const QString &file : files) {
+        if (interrupted_)
+            break;
+        // The encoder runs in the program folder: it gets absolute paths.
+        const QString path = QFileInfo(file).absoluteFilePath();
+        if (!QFileInfo(path).isFile()) {
+            err_ << "clipforge-cli: " << file << ": no such file\n";
+            err_.flush();
+            ++unreadable;
+            continue;
+        }
+        const std::optional<Toriginalinfo> record = probeSourceFile(path, fixed_);
+        if (interrupted_)
+            break;
+        if (!record) {
+            err_ << "clipforge-cli: " << file << ": the encoder cannot read it as media\n";
+            err_.flush();
+            ++unreadable;
+            continue;
+        }
+        const int row = rows_.add(fileRow(*record, outputSizeText(choices, *record)));
+        const TaskRow &added = rows_.at(row);
+        out_ << QFileInfo(path).fileName() << "  " << added.cells[FrameSizeColumn] << "  "
+             << added.cells[TimeColumn] << "  " << added.cells[OutputSizeColumn] << "\n";
+        out_.flush();
+    }
+    probing_ = false;
+    outputs_.resize(rows_.count());
+    return unreadable;
+}
+
+FileJob CliConversion::jobFor(int row) const
+{
+    return fillFileJob(quality_.choices(), rows_.at(row).source, outputFolderText_, fixed_);
+}
+
+void CliConversion::interrupt()
+{
+    if (interrupted_) {
+        // Asked twice: no more waiting.
+        if (runner_.process.pid > 0)
+            killProcessGroup(runner_.process.pid);
+        return;
+    }
+    interrupted_ = true;
+    if (runner_.process.pid > 0)
+        stopRunner(runner_, &context_);
+    else if (probing_)
+        endProbe();
+}
+
+void CliConversion::applyStep(const BatchStep &step)
+{
+    for (const BatchStatus &status : step.statuses) {
+        rows_.setCell(status.row, StatusColumn, status.text);
+        showRowEnd(status.row, status.text);
+    }
+    if (step.startRow >= 0 && !interrupted_) {
+        startJob(step.startRow);
+        return;
+    }
+    // The batch is over; the command line has no finish action.
+    if (currentRow_ >= 0)
+        loop_.quit();
+}
+
+void CliConversion::startJob(int row)
+{
+    currentRow_ = row;
+    const FileJob job = jobFor(row);
+    outputs_[row] = job.record.outputFile;
+    outputTail_.clear();
+    shownLine_.clear();
+    shownPercent_.clear();
+    jobClock_.start();
+    showProgress(0);
+    startRunner(
+        runner_, job.record, &context_, [this](TProcessor *reader) { consume(reader); },
+        [this] { jobEnded(); });
+}
+
+void CliConversion::consume(TProcessor *reader)
+{
+    QString &pending = reader->pendingText;
+    const qsizetype lastEnd = std::max(pending.lastIndexOf(u'\r'), pending.lastIndexOf(u'\n'));
+    if (lastEnd >= 0)
+        keepOutput(pending.left(lastEnd + 1));
+    consumeLines(pending, [this, &pending] {
+        const int32_t n = parseEncodedSeconds(pending);
+        if (n != 0)
+            showProgress(jobPosition(n, 0, runner_.job.durationSecs));
+    });
+}
+
+void CliConversion::jobEnded()
+{
+    if (runner_.reader)
+        keepOutput(runner_.reader->pendingText);
+    releaseChild(runner_.process);
+    const int row = currentRow_;
+    BatchEvent event = BatchEvent::JobFailed;
+    if (runner_.stopRequested)
+        event = BatchEvent::Stop;
+    else if (runner_.exit.succeeded())
+        event = BatchEvent::JobSucceeded;
+
+    if (event == BatchEvent::JobSucceeded) {
+        ++finished_;
+    } else if (event == BatchEvent::JobFailed) {
+        ++failed_;
+        err_ << (terminal_ && !shownLine_.isEmpty() ? "\n" : "")
+             << "clipforge-cli: " << rows_.at(row).source.sourcePath << ": "
+             << howItEnded(runner_.exit);
+        // The job's output name was free before it started, so whatever
+        // lies there now is what the failed job left: nothing broken stays
+        // under a final name.
+        if (row < outputs_.size() && QFileInfo::exists(outputs_[row]) &&
+            QFile::remove(outputs_[row]))
+            err_ << " (its output was removed)";
+        const QStringList lines = lastLines(outputTail_, failureLines);
+        if (!lines.isEmpty())
+            err_ << "; its last lines:\n  " << lines.join(QStringLiteral("\n  "));
+        err_ << "\n";
+        err_.flush();
+    }
+    const BatchStep step =
+        batchStep({BatchRule::File, event, row, rows_.count(), rows_.checkedRows()});
+    applyStep(step);
+}
+
+void CliConversion::showProgress(int32_t position)
+{
+    position = std::clamp<int32_t>(position, 0, 10000);
+    const QString percent = percentText(position);
+    QString left = QStringLiteral("--:--:--");
+    if (position > 0) {
+        const qint64 elapsed = jobClock_.elapsed();
+        left = secondsToTimeText((elapsed * (10000 - position) / position + 500) / 1000);
+    }
+    const QString line =
+        QStringLiteral("[%1/%2] %3  %4  %5 left")
+            .arg(currentRow_ + 1)
+            .arg(rows_.count())
+            .arg(QFileInfo(rows_.at(currentRow_).source.sourcePath).fileName(), percent, left);
+    if (terminal_) {
+        out_ << '\r' << line.leftJustified(shownLine_.size());
+        out_.flush();
+    } else if (percent != shownPercent_) {
+        // One plain line per change of the percentage.
+        out_ << line << "\n";
+        out_.flush();
+    }
+    shownLine_ = line;
+    shownPercent_ = percent;
+}
+
+void CliConversion::showRowEnd(int row, const QString &status)
+{
+    QString line = QStringLiteral("[%1/%2] %3  %4")
+                       .arg(row + 1)
+                       .arg(rows_.count())
+                       .arg(QFileInfo(rows_.at(row).source.sourcePath).fileName(), status);
+    if (status == QLatin1String("Finish") && row < outputs_.size())
+        line += QStringLiteral("  ") + outputs_[row];
+    if (terminal_)
+        out_ << '\r' << line.leftJustified(shownLine_.size()) << "\n";
+    else
+        out_ << line << "\n";
+    out_.flush();
+    shownLine_.clear();
+}
+
+void CliConversion::keepOutput(const QString &text)
+{
+    outputTail_ += text;
+    if (outputTail_.size() > tailKept)
+        outputTail_.remove(0, outputTail_.size() - tailKept / 2);
+}

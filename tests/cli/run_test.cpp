@@ -1,0 +1,309 @@
+// clipforge-cli from end to end: the program from the program folder on
+// real clips made by ffmpeg, its outputs checked with ffprobe, its exit
+// statuses, its messages, and Ctrl+C in the middle of a job.
+#include "common/fake_encoder.h"
+#include "common/files.h"
+#include "common/media.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliResult {
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QString cliProgram()
+{
+    return programFile(QStringLiteral("clipforge-cli"));
+}
+
+CliResult runCli(const QStringList &arguments, const QString &workDir = QString(),
+                 const QString &program = cliProgram())
+{
+    QProcess process;
+    if (!workDir.isEmpty())
+        process.setWorkingDirectory(workDir);
+    process.start(program, arguments);
+    CliResult result;
+    result.finished = process.waitForFinished(300000);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString describe(const CliResult &r)
+{
+    return QStringLiteral("exit %1\n--- out\n%2--- err\n%3").arg(r.exitCode).arg(r.out, r.err);
+}
+
+class CliRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        if (placeholderEncoder(programFile(QString())))
+            GTEST_SKIP() << "the program folder holds the placeholder encoder";
+    }
+    // A clip in the test's folder.
+    QString clip(const QString &name, const ClipSpec &spec)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(makeClip(path, spec)) << path.toStdString();
+        return path;
+    }
+    QString folder(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+ClipSpec spec(const QString &size, QStringList codecArgs, double seconds = 2.0)
+{
+    ClipSpec s;
+    s.seconds = seconds;
+    s.size = size;
+    s.codecArgs = std::move(codecArgs);
+    return s;
+}
+
+TEST_F(CliRun, ThreeContainersToAnIPodProfileAndAnMp3ProfileNeverOverwriting)
+{
+    const QStringList files = {
+        clip(QStringLiteral("first clip.avi"),
+             spec("320x240", {"-c:v", "mpeg4", "-c:a", "libmp3lame"})),
+        clip(QStringLiteral("second.mkv"), spec("640x480", {"-c:v", "mpeg4", "-c:a", "aac"})),
+        clip(QStringLiteral("third.mov"), spec("176x144", {"-c:v", "mpeg4", "-c:a", "aac"})),
+    };
+    const QString ipod = folder(QStringLiteral("ipod"));
+    const CliResult r = runCli(QStringList{"--profile", "27", "--output", ipod} + files);
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0) << describe(r).toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << describe(r).toStdString();
+    // Not a terminal: plain lines, nothing redrawn.
+    EXPECT_FALSE(r.out.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("first clip.avi  320x240  00:00:02  ")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("[2/3] second.mkv  Finish  ") + ipod +
+                               QStringLiteral("/second.mp4\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("3 of 3 files converted into ") + ipod));
+    for (const QString name : {"first clip", "second", "third"}) {
+        const QString out = ipod + QLatin1Char('/') + name + QStringLiteral(".mp4");
+        const QJsonObject probe = ffprobe(out);
+        ASSERT_FALSE(probe.isEmpty()) << out.toStdString();
+        EXPECT_TRUE(probe.value("format")
+                        .toObject()
+                        .value("format_name")
+                        .toString()
+                        .contains(QStringLiteral("mp4")));
+        const QJsonObject video = firstStream(probe, QStringLiteral("video"));
+        EXPECT_EQ(video.value("codec_name").toString(), QStringLiteral("mpeg4"))
+            << name.toStdString();
+        EXPECT_EQ(video.value("width").toInt(), 320) << name.toStdString();
+        EXPECT_EQ(video.value("height").toInt(), 240) << name.toStdString();
+        EXPECT_EQ(firstStream(probe, QStringLiteral("audio")).value("codec_name").toString(),
+                  QStringLiteral("aac"));
+        EXPECT_TRUE(decodesCleanly(out)) << name.toStdString();
+    }
+
+    const QString mp3 = folder(QStringLiteral("mp3"));
+    const CliResult audio = runCli(
+        QStringList{"--profile", "17", "--audio-quality", "3", "--channels", "1", "--output", mp3} +
+        files);
+    ASSERT_EQ(audio.exitCode, 0) << describe(audio).toStdString();
+    for (const QString name : {"first clip", "second", "third"}) {
+        const QJsonObject probe = ffprobe(mp3 + QLatin1Char('/') + name + QStringLiteral(".mp3"));
+        EXPECT_EQ(probe.value("format").toObject().value("format_name").toString(),
+                  QStringLiteral("mp3"))
+            << name.toStdString();
+        EXPECT_TRUE(firstStream(probe, QStringLiteral("video")).isEmpty()) << name.toStdString();
+        const QJsonObject stream = firstStream(probe, QStringLiteral("audio"));
+        EXPECT_EQ(stream.value("codec_name").toString(), QStringLiteral("mp3"));
+        EXPECT_EQ(stream.value("channels").toInt(), 1);
+        EXPECT_EQ(stream.value("sample_rate").toString(), QStringLiteral("22050"));
+    }
+
+    // A second run writes "_1" names beside the first outputs.
+    const QString first = ipod + QStringLiteral("/first clip.mp4");
+    const QByteArray before = contents(first);
+    const CliResult again = runCli(QStringList{"--profile", "27", "--output", ipod} + files);
+    ASSERT_EQ(again.exitCode, 0) << describe(again).toStdString();
+    for (const QString name : {"first clip_1", "second_1", "third_1"})
+        EXPECT_TRUE(QFileInfo::exists(ipod + QLatin1Char('/') + name + QStringLiteral(".mp4")))
+            << name.toStdString();
+    EXPECT_EQ(contents(first), before);
+}
+
+TEST_F(CliRun, BadFilesFailWithTheirReasonAndTheGoodOnesAreConverted)
+{
+    const QString good = clip(QStringLiteral("good.avi"), spec("320x240", {"-c:v", "mpeg4"}));
+    // x264 refuses an odd width: this one probes well and fails as a job.
+    const QString odd = clip(QStringLiteral("odd.avi"),
+                             spec("320x240", {"-vf", "scale=321:241", "-c:v", "ffv1"}, 1.0));
+    const QString junk = dir.filePath(QStringLiteral("junk.avi"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not media at all");
+    file.close();
+    const QString out = folder(QStringLiteral("out"));
+    const CliResult r =
+        runCli({"--profile", "102", "--size", "The original width and height", "--output", out,
+                good, junk, odd, dir.filePath(QStringLiteral("missing.avi"))});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1) << describe(r).toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("clipforge-cli: ") + junk +
+                               QStringLiteral(": the encoder cannot read it as media\n")))
+        << describe(r).toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("missing.avi: no such file\n")));
+    // The failed job's reason: the encoder's last lines.
+    EXPECT_TRUE(r.err.contains(QStringLiteral("clipforge-cli: ") + odd +
+                               QStringLiteral(": the encoder failed (exit status")))
+        << describe(r).toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("divisible by 2"))) << describe(r).toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("[2/2] odd.avi  Failed\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1 of 2 files converted")));
+    // Nothing broken is left under the failed job's name.
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/odd.avi")));
+    const QJsonObject video =
+        firstStream(ffprobe(out + QStringLiteral("/good.avi")), QStringLiteral("video"));
+    EXPECT_EQ(video.value("codec_name").toString(), QStringLiteral("h264"));
+    EXPECT_EQ(video.value("width").toInt(), 320);
+}
+
+TEST_F(CliRun, CtrlCStopsTheJobGracefullyAndLeavesNoEncoder)
+{
+    adoptOrphans();
+    const QString source =
+        clip(QStringLiteral("long.avi"), spec("640x480", {"-c:v", "mpeg4", "-q:v", "5"}, 60.0));
+    const QString out = folder(QStringLiteral("stopped out"));
+    QProcess cli;
+    cli.start(cliProgram(), {"--profile", "28", "--output", out, source});
+    ASSERT_TRUE(cli.waitForStarted());
+    // Interrupt once the encoder reports progress.
+    QString said;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
+        cli.waitForReadyRead(100);
+        said += QString::fromUtf8(cli.readAllStandardOutput());
+        if (said.contains(QRegularExpression(QStringLiteral("\\] long.avi  [0-9]*[1-9][0-9.]*%"))))
+            break;
+    }
+    ASSERT_FALSE(processesMentioning(out).isEmpty()) << said.toStdString();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    said += QString::fromUtf8(cli.readAllStandardOutput());
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 130)
+        << said.toStdString() << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("[1/1] long.avi  Stop\n"))) << said.toStdString();
+    // No encoder program and no ffmpeg left.
+    EXPECT_TRUE(processesMentioning(out).isEmpty());
+    // Asked, not killed: the encoder closed the file properly.
+    const QString stopped = out + QStringLiteral("/long.mp4");
+    ASSERT_TRUE(QFileInfo::exists(stopped));
+    EXPECT_TRUE(decodesCleanly(stopped));
+    const double seconds =
+        ffprobe(stopped).value("format").toObject().value("duration").toString().toDouble();
+    EXPECT_GT(seconds, 0.0);
+    EXPECT_LT(seconds, 60.0);
+}
+
+TEST_F(CliRun, UsageErrorsExitWithTwoAndTheUsage)
+{
+    const QString a = dir.filePath(QStringLiteral("a.avi"));
+    const struct {
+        QStringList arguments;
+        const char *line;
+    } cases[] = {
+        {{"--frobnicate", "--profile", "27", "--output", "o", a}, "unknown option '--frobnicate'"},
+        {{"--output", "o", a}, "missing --profile N"},
+        {{"--profile", "200", "--output", "o", a}, "unknown profile number 200"},
+        {{"--profile", "27", "--video-quality", "9", "--output", "o", a},
+         "profile 27 offers no video quality 9"},
+        {{"--profile", "27", "--size", "1920x1080", "--output", "o", a},
+         "profile 27 offers no size '1920x1080'"},
+        {{"--profile", "27", a}, "missing --output DIR"},
+        {{"--profile", "27", "--output", "o"}, "no FILE to convert"},
+    };
+    for (const auto &c : cases) {
+        const CliResult r = runCli(c.arguments, dir.path());
+        EXPECT_EQ(r.exitCode, 2) << c.line;
+        EXPECT_TRUE(r.out.isEmpty()) << c.line;
+        const QStringList lines = r.err.split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("clipforge-cli: ") +
+                                              QString::fromUtf8(c.line)))
+            << describe(r).toStdString();
+        EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("Usage: clipforge-cli"))) << c.line;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("o"))));
+}
+
+TEST_F(CliRun, NothingToConvertIsRefusedInOneLine)
+{
+    const QString good = clip(QStringLiteral("good.avi"), spec("320x240", {"-c:v", "mpeg4"}));
+    const QString plain = dir.filePath(QStringLiteral("plain file"));
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("text");
+    file.close();
+    const struct {
+        QStringList arguments;
+        QString line;
+    } cases[] = {
+        {{"--profile", "27", "--output", plain + QStringLiteral("/sub"), good},
+         QStringLiteral("clipforge-cli: cannot write into the output folder ") + plain +
+             QStringLiteral("/sub/\n")},
+        {{"--profile", "27", "--output", folder(QStringLiteral("out")), plain},
+         QStringLiteral("clipforge-cli: ") + plain +
+             QStringLiteral(": the encoder cannot read it as media\n"
+                            "clipforge-cli: nothing to convert: the encoder can read none of "
+                            "the files\n")},
+    };
+    for (const auto &c : cases) {
+        const CliResult r = runCli(c.arguments);
+        EXPECT_EQ(r.exitCode, 1) << describe(r).toStdString();
+        EXPECT_EQ(r.err, c.line) << describe(r).toStdString();
+    }
+}
+
+TEST_F(CliRun, ALinkOnThePathFindsTheProgramFolder)
+{
+    const QString link = dir.filePath(QStringLiteral("bin/clipforge-cli"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+    ASSERT_TRUE(QFile::link(cliProgram(), link));
+    const CliResult help = runCli({"--profile", "17", "--help"}, dir.path(), link);
+    EXPECT_EQ(help.exitCode, 0) << describe(help).toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Profile 17: MP3-MPEG Layer-3Audio(*.mp3)")));
+    // Relative names, from the caller's folder.
+    clip(QStringLiteral("a.avi"), spec("320x240", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}));
+    const CliResult r = runCli({"--profile", "17", "--output", "out", "a.avi"}, dir.path(), link);
+    EXPECT_EQ(r.exitCode, 0) << describe(r).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("out/a.mp3"))));
+}
+
+TEST_F(CliRun, TheProfileListNamesEverySelectableProfile)
+{
+    const CliResult r = runCli({"--list-profiles"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral(
+        " 113  General Video    Super Video CD - MPEG2 PS Format(*.mpg)             .mpg\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
+} // namespace
