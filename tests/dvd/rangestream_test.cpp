@@ -8,6 +8,7 @@
 #include "dvd/ifo/reference.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -286,6 +287,32 @@ TEST(RangeStream, TwoStreamsReadTheSameBytesAtOnce)
     }
     EXPECT_EQ(first, run.bytes);
     EXPECT_EQ(second, run.bytes);
+}
+
+TEST(RangeStream, SaysWhenTheDiscCannotBeRead)
+{
+    ScratchFolder scratch;
+    const std::string copy = scratch.path() + "/DISC";
+    ASSERT_TRUE(copyFolder(fixture(), copy));
+    const auto disc = Disc::open(copy);
+    const auto set = disc ? disc->titleSet(1) : std::nullopt;
+    ASSERT_TRUE(set);
+    const std::string text =
+        "vts://01*0*" + std::to_string(set->chains[0].cells.back().lastSector) + "*0*0*/" + copy;
+    const auto input = resolveVtsReference(*readVtsReference(text));
+    ASSERT_TRUE(input);
+    const auto stream = RangeStream::open(*input);
+    ASSERT_TRUE(stream);
+    // The VOB loses its second half while the stream is open.
+    const std::string vob = copy + "/VIDEO_TS/VTS_01_1.VOB";
+    std::filesystem::resize_file(vob, std::filesystem::file_size(vob) / 2);
+    std::vector<uint8_t> buffer(1 << 20);
+    int64_t n = 0;
+    uint64_t total = 0;
+    while ((n = stream->read(buffer.data(), buffer.size())) > 0)
+        total += uint64_t(n);
+    EXPECT_EQ(n, -1);
+    EXPECT_LT(total, stream->size());
 }
 
 } // namespace
