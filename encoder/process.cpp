@@ -34,10 +34,7 @@ void onStopSignal(int signal)
     killChildren(signal);
 }
 
-void onAlarm(int)
-{
-    killChildren(SIGKILL);
-}
+void onAlarm(int) { killChildren(SIGKILL); }
 
 void rememberChild(pid_t pid)
 {
@@ -84,10 +81,7 @@ void installSignalHandling()
     sigaction(SIGPIPE, &action, nullptr);
 }
 
-bool makePipe(int fds[2])
-{
-    return pipe2(fds, O_CLOEXEC) == 0;
-}
+bool makePipe(int fds[2]) { return pipe2(fds, O_CLOEXEC) == 0; }
 
 Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int err, int extra)
 {
@@ -121,8 +115,7 @@ Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int er
         for (const int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGALRM})
             sigaction(signal, &action, nullptr);
         const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-        const int fds[3] = {in < 0 ? devNull : in, out < 0 ? devNull : out,
-                            err < 0 ? devNull : err};
+        const int fds[3] = {in < 0 ? devNull : in, out < 0 ? devNull : out, err < 0 ? devNull : err};
         // Move the sources above 3 first, so that no dup2 overwrites one still needed.
         int moved[4];
         for (int i = 0; i < 3; ++i)

@@ -26,13 +26,10 @@ constexpr const char *kFfmpeg = "ffmpeg";
 
 // Ahead of every job's own options: no banner, no keyboard, a progress
 // record at least four times a second.
-const std::vector<std::string> kFfmpegHead = {kFfmpeg,  "-hide_banner",  "-nostdin",
-                                              "-stats", "-stats_period", "0.25"};
+const std::vector<std::string> kFfmpegHead = {kFfmpeg, "-hide_banner", "-nostdin", "-stats",
+                                              "-stats_period", "0.25"};
 
-void say(const std::string &line)
-{
-    writeAll(STDOUT_FILENO, line + "\r\n");
-}
+void say(const std::string &line) { writeAll(STDOUT_FILENO, line + "\r\n"); }
 
 int refuseDvdProbe(const std::string &input)
 {
@@ -178,8 +175,7 @@ void relayConsole(std::vector<int> fds)
                 continue;
             std::string out;
             if (n > 0) {
-                for (const ConsoleLine &line :
-                     source.splitter.feed({buffer, static_cast<std::size_t>(n)}))
+                for (const ConsoleLine &line : source.splitter.feed({buffer, static_cast<std::size_t>(n)}))
                     out += outputLine(line);
             } else {
                 if (const auto rest = source.splitter.finish())
@@ -352,8 +348,7 @@ int runAmrJob(const CommandLine &line, const JobInput &job, int bitRate, bool wi
                     continue;
                 if (n <= 0)
                     break;
-                if (writing &&
-                    !writeAll(amr[1], encoder.feed({buffer, static_cast<std::size_t>(n)}))) {
+                if (writing && !writeAll(amr[1], encoder.feed({buffer, static_cast<std::size_t>(n)}))) {
                     // The muxer has all it wants ("-t"): the rest of the audio is not needed.
                     muxStoppedReading = true;
                     kill(decode.pid, SIGKILL);
@@ -404,12 +399,10 @@ int runProbe(const std::string &path)
 int runConversion(const CommandLine &line, const JobInput &job)
 {
     const OutputRequest request = scanOptions(job.options);
-    const std::string audioEncoder = request.audioCodec.empty()
-                                         ? defaultEncoder(request.format, line.output, true)
-                                         : request.audioCodec;
-    const std::string videoEncoder = request.videoCodec.empty()
-                                         ? defaultEncoder(request.format, line.output, false)
-                                         : request.videoCodec;
+    const std::string audioEncoder =
+        request.audioCodec.empty() ? defaultEncoder(request.format, line.output, true) : request.audioCodec;
+    const std::string videoEncoder =
+        request.videoCodec.empty() ? defaultEncoder(request.format, line.output, false) : request.videoCodec;
     const bool amr = !request.noAudio && isAmrNbEncoderName(audioEncoder);
 
     std::vector<std::string> extra;
