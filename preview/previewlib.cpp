@@ -266,7 +266,8 @@ private:
                     else if (std::strcmp(key, "src-id") == 0 && value.format == MPV_FORMAT_INT64)
                         sourceId = value.u.int64;
                 }
-                if (type == "audio" && tracks_.audio && sourceId == tracks_.audio && !audioChosen_) {
+                if (type == "audio" && tracks_.audio && sourceId == tracks_.audio &&
+                    !audioChosen_) {
                     mpv_set_property_string(mpv_, "aid", std::to_string(id).c_str());
                     audioChosen_ = true;
                 }
