@@ -46,6 +46,39 @@ void relayMessage(void *priv, dvd_logger_level_t, const char *format, va_list ar
 
 const dvd_logger_cb kLoggerCallbacks = {relayMessage};
 
+// The whole file at `path` when it holds at most 16 MiB (far more than any
+// IFO file); nothing when it cannot be read.
+std::optional<std::string> readSmallFile(const std::string &path)
+{
+    constexpr std::size_t kMaxBytes = 16 << 20;
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    std::string bytes;
+    char chunk[64 * 1024];
+    std::size_t n = 0;
+    while (bytes.size() <= kMaxBytes && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, n);
+    const bool failed = std::ferror(file) || bytes.size() > kMaxBytes;
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    return bytes;
+}
+
+// The path of the file in `folder` named `name` in any letter case; empty
+// when there is none.
+std::string fileIgnoringCase(const fs::path &folder, const std::string &name)
+{
+    std::error_code error;
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    for (const fs::directory_entry &entry : fs::directory_iterator(where, error))
+        if (equalsIgnoringCase(entry.path().filename().string(), name) &&
+            entry.is_regular_file(error))
+            return entry.path().string();
+    return {};
+}
+
 // The bytes of a title set's IFO file, or of its BUP copy (whole sectors:
 // libdvdread reads nothing of a sector that is cut short); nothing when it
 // cannot be opened or read. No real IFO file holds more than kMaxInfoFile.
@@ -68,6 +101,11 @@ std::optional<std::string> readInfoFile(dvd_reader_t *reader, int number, bool b
 }
 
 } // namespace
+
+bool libdvdreadIsPrivate()
+{
+    return dvdRead() && detail::dvdReadIsPrivate();
+}
 
 std::string ifoFolder(const std::string &path)
 {
@@ -181,8 +219,7 @@ bool TitleVobs::read(uint32_t first, uint32_t count, uint8_t *buffer)
     return done == static_cast<ssize_t>(count);
 }
 
-std::optional<TitleSet> readTitleSetFile(const std::string &ifoPath, std::string *error,
-                                         Logger logger)
+std::optional<TitleSet> readTitleSetFile(const std::string &ifoPath, std::string *error)
 {
     struct stat info = {};
     if (stat(ifoPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -191,19 +228,30 @@ std::optional<TitleSet> readTitleSetFile(const std::string &ifoPath, std::string
         return std::nullopt;
     }
     const fs::path path(ifoPath);
-    const int number = titleSetOfFileName(path.filename().string());
+    const std::string name = path.filename().string();
+    const int number = titleSetOfFileName(name);
     if (number == 0) {
         if (error)
-            *error = path.filename().string() + " is not the IFO file of a title set";
+            *error = name + " is not the IFO file of a title set";
         return std::nullopt;
     }
-    std::string folder = path.parent_path().string();
-    if (folder.empty())
-        folder = ".";
-    const auto disc = Disc::openFolder(folder, error, std::move(logger));
-    if (!disc)
-        return std::nullopt;
-    return disc->titleSet(number, error);
+    std::string why = "not the IFO file of a title set";
+    if (const auto bytes = readSmallFile(ifoPath))
+        if (auto set = parseTitleSetIfo(*bytes, number, &why))
+            return set;
+    // The copy beside it: VTS_nn_0.BUP for VTS_nn_0.IFO (and the other way).
+    if (name.size() > 3) {
+        const std::string stem = name.substr(0, name.size() - 3);
+        const bool isBackup = equalsIgnoringCase(name.substr(name.size() - 3), "bup");
+        const std::string copy = fileIgnoringCase(path.parent_path(), stem + (isBackup ? "IFO" : "BUP"));
+        if (!copy.empty())
+            if (const auto bytes = readSmallFile(copy))
+                if (auto set = parseTitleSetIfo(*bytes, number, nullptr))
+                    return set;
+    }
+    if (error)
+        *error = name + ": " + why;
+    return std::nullopt;
 }
 
 } // namespace dvd

@@ -90,10 +90,17 @@ private:
 
 constexpr uint32_t kSectorSize = 2048;
 
+// True once libdvdread is loaded into a link-map namespace of its own, so
+// that neither its symbols nor its calls mix with the process's (false when
+// it cannot be loaded, or only a plain local dlopen worked).
+bool libdvdreadIsPrivate();
+
 // Reads the title set whose IFO file is `ifoPath` (its number from the
-// file's name, see titleSetOfFileName), from the folder the file lies in.
-// Nothing for a path that is no such file or whose title set cannot be read.
-std::optional<TitleSet> readTitleSetFile(const std::string &ifoPath, std::string *error = nullptr,
-                                         Logger logger = {});
+// file's name, see titleSetOfFileName) straight from the file, or from the
+// BUP copy beside it when the file is damaged: IFO files are never
+// encrypted, and a file read this way needs no DVD opened around it.
+// Nothing for a path that is no such file or whose title set cannot be
+// read, with the reason in `error`.
+std::optional<TitleSet> readTitleSetFile(const std::string &ifoPath, std::string *error = nullptr);
 
 } // namespace dvd

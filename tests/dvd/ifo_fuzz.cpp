@@ -1,5 +1,6 @@
 // The fuzz loop's program: mutated copies of a title-set IFO file (with no
-// BUP beside them) go through ifoOpen and every getter of librududiv.so.
+// BUP beside them) go through ifoOpen and every getter of librududiv.so,
+// and through the reading library's Disc, which reads them with libdvdread.
 //
 // It links librududiv.so at build time, followed by libdvdread itself, so
 // libdvdread sits in the global scope behind a library exporting ifoOpen
@@ -10,6 +11,7 @@
 // Usage: dvd_ifo_fuzz IFO WORK_FOLDER SEED COUNT PROGRESS_FILE
 // Before each mutation its number is written to PROGRESS_FILE, so that a
 // crash or a hang names the mutation. Prints what it did and exits 0.
+#include "dvd/ifo/disc.h"
 #include "dvd/rududiv/rududiv.h"
 
 #include <cstdio>
@@ -103,9 +105,17 @@ int main(int argc, char **argv)
         std::printf("global ifoClose: %s\n", info.dli_fname);
     void *globalDvdRead = dlopen("libdvdread.so.8", RTLD_NOW | RTLD_NOLOAD);
     std::printf("libdvdread loaded globally: %s\n", globalDvdRead ? "yes" : "no");
+    std::printf("the reading library's libdvdread private: %s\n",
+                dvd::libdvdreadIsPrivate() ? "yes" : "no");
 
+    const auto disc = dvd::Disc::open(argv[2]);
+    if (!disc) {
+        std::fprintf(stderr, "cannot open %s as a DVD folder\n", argv[2]);
+        return 2;
+    }
     long opened = 0;
     long titles = 0;
+    long read = 0;
     for (long i = 0; i < count; ++i) {
         std::mt19937 random(seed + unsigned(i));
         const std::string bytes = mutate(original, random);
@@ -114,6 +124,9 @@ int main(int argc, char **argv)
             return 2;
         std::ofstream(ifo, std::ios::binary | std::ios::trunc)
             .write(bytes.data(), std::streamsize(bytes.size()));
+
+        if (const auto set = disc->titleSet(1))
+            read += long(set->chains.size());
 
         const ifoHandle handle = ifoOpen(ifo.c_str(), 0);
         if (handle == 0)
@@ -138,6 +151,7 @@ int main(int argc, char **argv)
         ifoClose(handle);
     }
     close(progress);
-    std::printf("mutations: %ld, opened: %ld, titles read: %ld\n", count, opened, titles);
+    std::printf("mutations: %ld, opened: %ld, titles read: %ld (through libdvdread: %ld)\n", count,
+                opened, titles, read);
     return 0;
 }

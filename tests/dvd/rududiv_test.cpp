@@ -297,6 +297,7 @@ TEST(RududivFuzz, MutatedIfoFilesNeitherCrashNorHang)
     EXPECT_NE(printed.find("global ifoClose: "), std::string::npos) << printed;
     EXPECT_NE(printed.find("librududiv.so"), std::string::npos) << printed;
     EXPECT_NE(printed.find("libdvdread loaded globally: yes"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("libdvdread private: yes"), std::string::npos) << printed;
     EXPECT_NE(printed.find("mutations: " + std::to_string(mutations)), std::string::npos)
         << printed;
     std::cout << printed;
