@@ -243,7 +243,8 @@ std::optional<TitleSet> readTitleSetFile(const std::string &ifoPath, std::string
     if (name.size() > 3) {
         const std::string stem = name.substr(0, name.size() - 3);
         const bool isBackup = equalsIgnoringCase(name.substr(name.size() - 3), "bup");
-        const std::string copy = fileIgnoringCase(path.parent_path(), stem + (isBackup ? "IFO" : "BUP"));
+        const std::string copy =
+            fileIgnoringCase(path.parent_path(), stem + (isBackup ? "IFO" : "BUP"));
         if (!copy.empty())
             if (const auto bytes = readSmallFile(copy))
                 if (auto set = parseTitleSetIfo(*bytes, number, nullptr))
