@@ -81,7 +81,7 @@ std::string fileIgnoringCase(const fs::path &folder, const std::string &name)
 
 // The bytes of a title set's IFO file, or of its BUP copy (whole sectors:
 // libdvdread reads nothing of a sector that is cut short); nothing when it
-// cannot be opened or read. No real IFO file holds more than kMaxInfoFile.
+// cannot be opened or read. No real IFO file holds more than 8192 sectors.
 std::optional<std::string> readInfoFile(dvd_reader_t *reader, int number, bool backup)
 {
     constexpr ssize_t kMaxInfoSectors = 8192;
