@@ -22,7 +22,7 @@ struct CommandLine {
 // output and the words between are options.
 CommandLine parseCommandLine(const std::vector<std::string> &args);
 
-// True for a DVD reference ("vts://…"), which this program does not read.
+// True for a DVD reference ("vts://…"), which is converted from the DVD.
 bool isDvdReference(std::string_view input);
 
 // A path as FFmpeg must be given it: a path that FFmpeg would take for an

@@ -83,7 +83,7 @@ void installSignalHandling()
 
 bool makePipe(int fds[2]) { return pipe2(fds, O_CLOEXEC) == 0; }
 
-Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int err)
+Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int err, int extra)
 {
     Spawned result;
     std::vector<char *> args;
@@ -116,11 +116,12 @@ Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int er
             sigaction(signal, &action, nullptr);
         const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
         const int fds[3] = {in < 0 ? devNull : in, out < 0 ? devNull : out, err < 0 ? devNull : err};
-        // Move the sources above 2 first, so that no dup2 overwrites one still needed.
-        int moved[3];
+        // Move the sources above 3 first, so that no dup2 overwrites one still needed.
+        int moved[4];
         for (int i = 0; i < 3; ++i)
-            moved[i] = fds[i] >= 0 ? fcntl(fds[i], F_DUPFD_CLOEXEC, 3) : -1;
-        for (int i = 0; i < 3; ++i)
+            moved[i] = fds[i] >= 0 ? fcntl(fds[i], F_DUPFD_CLOEXEC, 4) : -1;
+        moved[3] = extra >= 0 ? fcntl(extra, F_DUPFD_CLOEXEC, 4) : -1;
+        for (int i = 0; i < 4; ++i)
             if (moved[i] >= 0)
                 dup2(moved[i], i);
         execvp(args[0], args.data());

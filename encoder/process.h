@@ -29,8 +29,9 @@ struct Spawned {
 };
 
 // Starts `argv` (argv[0] searched on PATH) with the given descriptors as its
-// standard input, output and error (-1: /dev/null).
-Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int err);
+// standard input, output and error (-1: /dev/null), and `extra` as its
+// descriptor 3 when given.
+Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int err, int extra = -1);
 
 // Waits for a child; returns its status as a shell reports it: the exit
 // code, or 128 + the signal that killed it.

@@ -3,6 +3,7 @@
 #include "encoder/amr.h"
 #include "encoder/clamp.h"
 #include "encoder/describe.h"
+#include "encoder/dvdinput.h"
 #include "encoder/media.h"
 #include "encoder/options.h"
 #include "encoder/process.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <poll.h>
 #include <sys/stat.h>
 #include <thread>
@@ -29,10 +31,103 @@ const std::vector<std::string> kFfmpegHead = {kFfmpeg, "-hide_banner", "-nostdin
 
 void say(const std::string &line) { writeAll(STDOUT_FILENO, line + "\r\n"); }
 
-int refuseDvdReference(const std::string &input)
+int refuseDvdProbe(const std::string &input)
 {
     say("register.dat: " + printableText(input, kMaxPathBytes) +
-        ": DVD references (vts://) are not read by this encoder program");
+        ": DVD references (vts://) are converted, not described");
+    return 1;
+}
+
+int badDvdReference(const std::string &input, const std::string &why)
+{
+    say("register.dat: " + printableText(input, kMaxPathBytes) + ": " + printableText(why, 512));
+    return 1;
+}
+
+// A job's input as FFmpeg is given it. For a file: "-i" and its path, the
+// streams left to FFmpeg's choice. For a DVD reference: the run fed to
+// FFmpeg's standard input, its streams chosen by id.
+struct JobInput {
+    std::vector<std::string> arguments;  // input options, "-i" and the name
+    std::vector<std::string> video;      // words choosing the picture; empty: FFmpeg's choice
+    std::vector<std::string> audio;      // words choosing the sound; empty: FFmpeg's choice
+    std::string audioStream = "0:a:0";   // the sound the AMR path decodes
+    std::vector<std::string> options;    // the job's options as they are passed on
+    std::optional<dvd::DvdInput> dvd;    // a DVD run, fed through standard input
+    std::optional<InputStreams> streams; // known without opening the input
+};
+
+JobInput fileInput(const CommandLine &line)
+{
+    JobInput input;
+    input.arguments = {"-i", ffmpegPath(line.input)};
+    input.options = line.options;
+    return input;
+}
+
+JobInput dvdInput(DvdPlan plan)
+{
+    JobInput input;
+    input.arguments = std::move(plan.arguments);
+    input.video = std::move(plan.video);
+    input.audio = std::move(plan.audio);
+    input.audioStream = plan.audioStream;
+    input.options = std::move(plan.options);
+    InputStreams streams;
+    streams.readable = true;
+    if (plan.input.audio) {
+        streams.hasAudio = true;
+        streams.sampleRate = plan.input.audio->sampleRate;
+        streams.channels = plan.input.audio->channels;
+    }
+    input.streams = streams;
+    input.dvd = std::move(plan.input);
+    return input;
+}
+
+InputStreams streamsOf(const CommandLine &line, const JobInput &input)
+{
+    return input.streams ? *input.streams : inspectInput(line.input);
+}
+
+// Feeds a DVD run to one FFmpeg's input pipe on a thread of its own; each
+// feed reads the disc itself.
+class DvdFeed
+{
+public:
+    DvdFeed(const dvd::DvdInput &input, int fd)
+        : thread_([this, &input, fd] {
+              ok_ = feedDvdRun(input, fd, &why_);
+              close(fd);
+          })
+    {
+    }
+    // Waits for the feed's end; false when the disc could not be read.
+    bool finish(std::string *why)
+    {
+        if (thread_.joinable())
+            thread_.join();
+        if (!ok_ && why)
+            *why = why_;
+        return ok_;
+    }
+    ~DvdFeed() { finish(nullptr); }
+
+private:
+    bool ok_ = true;
+    std::string why_;
+    std::thread thread_;
+};
+
+// After FFmpeg has ended: a run the disc could not give whole leaves no
+// output behind, and the job fails.
+int failedDvdRead(const std::string &why, const std::string &output)
+{
+    finishPendingSignal();
+    struct stat info = {};
+    if (output != "-" && stat(output.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        unlink(output.c_str());
+    say("register.dat: " + printableText(why, 512));
     return 1;
 }
 
@@ -122,29 +217,48 @@ std::string outputArgument(const std::string &output)
     return output == "-" ? output : ffmpegPath(output);
 }
 
-// Runs one FFmpeg with `args` (after the common head) and relays its console.
-int runFfmpeg(const std::vector<std::string> &args, const std::string &output)
+// Runs one FFmpeg with `args` (after the common head) and relays its console;
+// a DVD run goes to its standard input.
+int runFfmpeg(const std::vector<std::string> &args, const std::string &output,
+              const JobInput &input)
 {
     std::vector<std::string> argv = kFfmpegHead;
     argv.insert(argv.end(), args.begin(), args.end());
     int console[2];
     if (!makePipe(console))
         return startFailure(errno);
-    const Spawned ffmpeg = spawnChild(argv, -1, STDOUT_FILENO, console[1]);
+    int data[2] = {-1, -1};
+    if (input.dvd && !makePipe(data)) {
+        const int error = errno;
+        close(console[0]);
+        close(console[1]);
+        return startFailure(error);
+    }
+    const Spawned ffmpeg = spawnChild(argv, data[0], STDOUT_FILENO, console[1]);
     close(console[1]);
+    if (data[0] >= 0)
+        close(data[0]);
     if (ffmpeg.pid < 0) {
         close(console[0]);
+        if (data[1] >= 0)
+            close(data[1]);
         return startFailure(ffmpeg.error);
     }
+    std::optional<DvdFeed> feed;
+    if (input.dvd)
+        feed.emplace(*input.dvd, data[1]);
     relayConsole({console[0]});
-    return finishJob(waitChild(ffmpeg.pid), output);
+    const int status = waitChild(ffmpeg.pid);
+    std::string why;
+    if (feed && !feed->finish(&why))
+        return failedDvdRead(why, output);
+    return finishJob(status, output);
 }
 
-std::vector<std::string> inputArguments(const CommandLine &line)
+std::vector<std::string> inputArguments(const CommandLine &line, const JobInput &input)
 {
     std::vector<std::string> args = line.leading;
-    args.push_back("-i");
-    args.push_back(ffmpegPath(line.input));
+    args.insert(args.end(), input.arguments.begin(), input.arguments.end());
     return args;
 }
 
@@ -152,42 +266,72 @@ std::vector<std::string> inputArguments(const CommandLine &line)
 // FFmpeg decodes the audio to 8000 Hz mono samples, this program encodes
 // them, and a second FFmpeg muxes the AMR stream (copied) with the video,
 // whose console is the one relayed.
-int runAmrJob(const CommandLine &line, int bitRate, bool withVideo,
+int runAmrJob(const CommandLine &line, const JobInput &job, int bitRate, bool withVideo,
               const std::vector<std::string> &videoExtra)
 {
-    const std::vector<std::string> decodeArgs = {
-        kFfmpeg, "-hide_banner", "-nostdin", "-nostats", "-v",       "error",
-        "-i",    ffmpegPath(line.input), "-map", "0:a:0", "-vn", "-sn", "-dn", "-ac", "1", "-ar",
-        "8000",  "-c:a", "pcm_s16le", "-f", "s16le", "pipe:1"};
+    std::vector<std::string> decodeArgs = {kFfmpeg,    "-hide_banner", "-nostdin",
+                                           "-nostats", "-v",           "error"};
+    decodeArgs.insert(decodeArgs.end(), job.arguments.begin(), job.arguments.end());
+    decodeArgs.insert(decodeArgs.end(),
+                      {"-map", job.audioStream, "-vn", "-sn", "-dn", "-ac", "1", "-ar", "8000",
+                       "-c:a", "pcm_s16le", "-f", "s16le", "pipe:1"});
 
+    // The AMR stream comes on standard input, or on descriptor 3 when a DVD
+    // run takes standard input.
     std::vector<std::string> muxArgs = kFfmpegHead;
-    const auto input = inputArguments(line);
+    const auto input = inputArguments(line, job);
     muxArgs.insert(muxArgs.end(), input.begin(), input.end());
-    muxArgs.insert(muxArgs.end(), {"-thread_queue_size", "4096", "-f", "amr", "-i", "pipe:0"});
-    if (withVideo)
-        muxArgs.insert(muxArgs.end(), {"-map", "0:v:0?"});
+    muxArgs.insert(muxArgs.end(), {"-thread_queue_size", "4096", "-f", "amr", "-i",
+                                   job.dvd ? "pipe:3" : "pipe:0"});
+    if (withVideo) {
+        if (job.video.empty())
+            muxArgs.insert(muxArgs.end(), {"-map", "0:v:0?"});
+        else
+            muxArgs.insert(muxArgs.end(), job.video.begin(), job.video.end());
+    }
     muxArgs.insert(muxArgs.end(), {"-map", "1:a:0"});
-    const auto options = withoutAudioOptions(line.options);
+    const auto options = withoutAudioOptions(job.options);
     muxArgs.insert(muxArgs.end(), options.begin(), options.end());
     muxArgs.insert(muxArgs.end(), videoExtra.begin(), videoExtra.end());
     muxArgs.insert(muxArgs.end(), {"-c:a", "copy", outputArgument(line.output)});
 
     int pcm[2], amr[2], decodeConsole[2], muxConsole[2];
-    if (!makePipe(pcm) || !makePipe(amr) || !makePipe(decodeConsole) || !makePipe(muxConsole))
+    int muxData[2] = {-1, -1}, decodeData[2] = {-1, -1};
+    if (!makePipe(pcm) || !makePipe(amr) || !makePipe(decodeConsole) || !makePipe(muxConsole) ||
+        (job.dvd && (!makePipe(muxData) || !makePipe(decodeData))))
         return startFailure(errno);
-    const Spawned mux = spawnChild(muxArgs, amr[0], STDOUT_FILENO, muxConsole[1]);
+    const Spawned mux = job.dvd
+                            ? spawnChild(muxArgs, muxData[0], STDOUT_FILENO, muxConsole[1], amr[0])
+                            : spawnChild(muxArgs, amr[0], STDOUT_FILENO, muxConsole[1]);
     close(amr[0]);
     close(muxConsole[1]);
+    if (muxData[0] >= 0)
+        close(muxData[0]);
     if (mux.pid < 0) {
-        for (const int fd : {pcm[0], pcm[1], amr[1], decodeConsole[0], decodeConsole[1], muxConsole[0]})
-            close(fd);
+        for (const int fd : {pcm[0], pcm[1], amr[1], decodeConsole[0], decodeConsole[1],
+                             muxConsole[0], muxData[1], decodeData[0], decodeData[1]})
+            if (fd >= 0)
+                close(fd);
         return startFailure(mux.error);
     }
-    const Spawned decode = spawnChild(decodeArgs, -1, pcm[1], decodeConsole[1]);
+    const Spawned decode = spawnChild(decodeArgs, decodeData[0], pcm[1], decodeConsole[1]);
     close(pcm[1]);
     close(decodeConsole[1]);
-    if (decode.pid < 0)
+    if (decodeData[0] >= 0)
+        close(decodeData[0]);
+    if (decode.pid < 0) {
         close(pcm[0]); // the muxer sees an empty AMR stream and fails
+        if (decodeData[1] >= 0)
+            close(decodeData[1]);
+        decodeData[1] = -1;
+    }
+    // Each FFmpeg reads the run at its own pace from a feed of its own.
+    std::optional<DvdFeed> muxFeed, decodeFeed;
+    if (job.dvd) {
+        muxFeed.emplace(*job.dvd, muxData[1]);
+        if (decodeData[1] >= 0)
+            decodeFeed.emplace(*job.dvd, decodeData[1]);
+    }
 
     std::atomic<bool> encodeFailed = false;
     std::atomic<bool> muxStoppedReading = false;
@@ -222,6 +366,9 @@ int runAmrJob(const CommandLine &line, int bitRate, bool withVideo,
     relay.join();
     const int muxStatus = waitChild(mux.pid);
     const int decodeStatus = decode.pid >= 0 ? waitChild(decode.pid) : 1;
+    std::string why;
+    if ((muxFeed && !muxFeed->finish(&why)) || (decodeFeed && !decodeFeed->finish(&why)))
+        return failedDvdRead(why, line.output);
     if (muxStatus != 0)
         return finishJob(muxStatus, line.output);
     if (encodeFailed || (!muxStoppedReading && decodeStatus != 0)) {
@@ -249,9 +396,9 @@ int runProbe(const std::string &path)
 
 // "-y -i INPUT OPTIONS… OUTPUT": runs FFmpeg and relays its console; returns
 // FFmpeg's status, 0 only when the output was written.
-int runConversion(const CommandLine &line)
+int runConversion(const CommandLine &line, const JobInput &job)
 {
-    const OutputRequest request = scanOptions(line.options);
+    const OutputRequest request = scanOptions(job.options);
     const std::string audioEncoder =
         request.audioCodec.empty() ? defaultEncoder(request.format, line.output, true) : request.audioCodec;
     const std::string videoEncoder =
@@ -266,7 +413,7 @@ int runConversion(const CommandLine &line)
     }
 
     if (amr) {
-        const InputStreams input = inspectInput(line.input);
+        const InputStreams input = streamsOf(line, job);
         const bool withVideo = !request.noVideo && !videoEncoder.empty();
         if (input.readable && input.hasAudio) {
             const auto change = planAudioRate(request, {audioEncoder, 8000, 1}, audioEncoderOpens);
@@ -274,22 +421,23 @@ int runConversion(const CommandLine &line)
                 say(change->message);
             if ((request.sampleRate && request.sampleRate != 8000) || request.channels > 1)
                 say("register.dat: AMR-NB takes 8000 Hz mono only; using -ar 8000 -ac 1");
-            return runAmrJob(line, amrNbJobRate(request), withVideo, extra);
+            return runAmrJob(line, job, amrNbJobRate(request), withVideo, extra);
         }
         if (input.readable && withVideo) {
             // No audio to encode: the video alone.
-            std::vector<std::string> args = inputArguments(line);
-            const auto options = withoutAudioOptions(line.options);
+            std::vector<std::string> args = inputArguments(line, job);
+            args.insert(args.end(), job.video.begin(), job.video.end());
+            const auto options = withoutAudioOptions(job.options);
             args.insert(args.end(), options.begin(), options.end());
             args.insert(args.end(), extra.begin(), extra.end());
             args.insert(args.end(), {"-an", outputArgument(line.output)});
-            return runFfmpeg(args, line.output);
+            return runFfmpeg(args, line.output, job);
         }
         // An unreadable input, or an audio file without audio: FFmpeg says why.
     } else if (!request.noAudio && !request.audioBitRate.empty() && audioEncoder != "copy") {
         AudioContext audio{audioEncoder, request.sampleRate, request.channels};
         if (!audio.sampleRate || !audio.channels) {
-            const InputStreams input = inspectInput(line.input);
+            const InputStreams input = streamsOf(line, job);
             if (!audio.sampleRate)
                 audio.sampleRate = input.sampleRate;
             if (!audio.channels)
@@ -301,21 +449,32 @@ int runConversion(const CommandLine &line)
         }
     }
 
-    std::vector<std::string> args = inputArguments(line);
-    args.insert(args.end(), line.options.begin(), line.options.end());
+    std::vector<std::string> args = inputArguments(line, job);
+    args.insert(args.end(), job.video.begin(), job.video.end());
+    args.insert(args.end(), job.audio.begin(), job.audio.end());
+    args.insert(args.end(), job.options.begin(), job.options.end());
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(outputArgument(line.output));
-    return runFfmpeg(args, line.output);
+    return runFfmpeg(args, line.output, job);
 }
 
 } // namespace
 
 int runCommandLine(const CommandLine &line)
 {
-    if (isDvdReference(line.input))
-        return refuseDvdReference(line.input);
+    if (isDvdReference(line.input)) {
+        if (line.mode == CommandLine::Mode::Probe)
+            return refuseDvdProbe(line.input);
+        std::string why;
+        auto plan = planDvdJob(line.input, line.options, &why);
+        if (!plan)
+            return badDvdReference(line.input, why);
+        quietLibav();
+        return runConversion(line, dvdInput(std::move(*plan)));
+    }
     quietLibav();
-    return line.mode == CommandLine::Mode::Probe ? runProbe(line.input) : runConversion(line);
+    return line.mode == CommandLine::Mode::Probe ? runProbe(line.input)
+                                                 : runConversion(line, fileInput(line));
 }
 
 } // namespace encoder

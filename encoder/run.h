@@ -7,7 +7,8 @@ namespace encoder {
 
 // Describes the input ("-i FILE") or converts it ("-y -i INPUT OPTIONS…
 // OUTPUT") as `line.mode` says (Probe or Convert); returns the program's exit
-// status. A DVD reference is refused for both with one line and status 1.
+// status. A DVD reference ("vts://…") is converted (see encoder/dvdinput.h);
+// a bad one, or one given to describe, gets one line and status 1.
 int runCommandLine(const CommandLine &line);
 
 } // namespace encoder

@@ -1,5 +1,7 @@
 #include "preview/previewlib.h"
 
+#include "preview/dvdstream.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -69,7 +71,8 @@ struct Library {
     int start = 0;
     bool paused = false;
     Playback *current = nullptr;
-    std::vector<Protocol> protocols;
+    // DVD references ("vts://…") play from the start.
+    std::vector<Protocol> protocols = {{"vts", nullptr, &preview::openDvdStream}};
 };
 
 Library &library()
@@ -124,6 +127,18 @@ public:
             mpv_set_option_string(mpv_, option[0], option[1]);
         if (silentPlatform())
             mpv_set_option_string(mpv_, "ao", "null");
+        if (std::strncmp(mediaReference, "vts://", 6) == 0) {
+            // The reference names its audio and subtitle: chosen by their ids
+            // once the demuxer lists the tracks; no subtitle until then.
+            const auto tracks = preview::dvdTracks(mediaReference);
+            if (!tracks)
+                return false;
+            tracks_ = *tracks;
+            choosingTracks_ = true;
+            mpv_set_option_string(mpv_, "sid", "no");
+            if (!tracks_.audio)
+                mpv_set_option_string(mpv_, "aid", "no");
+        }
         if (l.hasStart)
             mpv_set_option_string(mpv_, "start", std::to_string(l.start).c_str());
         if (mpv_initialize(mpv_) < 0)
@@ -139,6 +154,8 @@ public:
             connect(window_, &QObject::destroyed, this, [this] { finish(); });
 
         mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
+        if (choosingTracks_)
+            mpv_observe_property(mpv_, 0, "track-list", MPV_FORMAT_NONE);
         mpv_set_wakeup_callback(mpv_, &Playback::wakeup, this);
         const char *load[] = {"loadfile", mediaReference, nullptr};
         if (mpv_command(mpv_, load) < 0)
@@ -173,6 +190,17 @@ public:
     {
         if (mpv_)
             mpv_set_property_string(mpv_, "pause", paused ? "yes" : "no");
+    }
+
+    int playingTrack(const char *type)
+    {
+        if (!mpv_ || !type)
+            return 0;
+        int64_t id = 0;
+        const std::string name = std::string("current-tracks/") + type + "/src-id";
+        if (mpv_get_property(mpv_, name.c_str(), MPV_FORMAT_INT64, &id) < 0)
+            return 0;
+        return static_cast<int>(id);
     }
 
 private:
@@ -214,6 +242,47 @@ private:
             QMetaObject::invokeMethod(self, [self] { self->renderFrame(); }, Qt::QueuedConnection);
     }
 
+    // Selects the audio and subtitle tracks whose "src-id" the reference
+    // asks for, as soon as the demuxer has listed them.
+    void chooseTracks()
+    {
+        mpv_node list;
+        if (mpv_get_property(mpv_, "track-list", MPV_FORMAT_NODE, &list) < 0)
+            return;
+        if (list.format == MPV_FORMAT_NODE_ARRAY) {
+            for (int i = 0; i < list.u.list->num; ++i) {
+                const mpv_node &track = list.u.list->values[i];
+                if (track.format != MPV_FORMAT_NODE_MAP)
+                    continue;
+                std::string type;
+                int64_t id = -1, sourceId = -1;
+                for (int k = 0; k < track.u.list->num; ++k) {
+                    const char *key = track.u.list->keys[k];
+                    const mpv_node &value = track.u.list->values[k];
+                    if (std::strcmp(key, "type") == 0 && value.format == MPV_FORMAT_STRING)
+                        type = value.u.string;
+                    else if (std::strcmp(key, "id") == 0 && value.format == MPV_FORMAT_INT64)
+                        id = value.u.int64;
+                    else if (std::strcmp(key, "src-id") == 0 && value.format == MPV_FORMAT_INT64)
+                        sourceId = value.u.int64;
+                }
+                if (type == "audio" && tracks_.audio && sourceId == tracks_.audio &&
+                    !audioChosen_) {
+                    mpv_set_property_string(mpv_, "aid", std::to_string(id).c_str());
+                    audioChosen_ = true;
+                }
+                if (type == "sub" && tracks_.subtitle && sourceId == tracks_.subtitle &&
+                    !subtitleChosen_) {
+                    mpv_set_property_string(mpv_, "sid", std::to_string(id).c_str());
+                    subtitleChosen_ = true;
+                }
+            }
+        }
+        mpv_free_node_contents(&list);
+        if ((audioChosen_ || !tracks_.audio) && (subtitleChosen_ || !tracks_.subtitle))
+            choosingTracks_ = false;
+    }
+
     // Takes every waiting event, then reports the newest position once: the
     // event function may take its time without events piling up behind it.
     void drainEvents()
@@ -236,6 +305,12 @@ private:
                     position = *static_cast<const double *>(property->data);
                     moved = true;
                 }
+                if (property->format == MPV_FORMAT_NONE && choosingTracks_ &&
+                    std::strcmp(property->name, "track-list") == 0)
+                    chooseTracks();
+            } else if (event->event_id == MPV_EVENT_FILE_LOADED) {
+                if (choosingTracks_)
+                    chooseTracks();
             } else if (event->event_id == MPV_EVENT_END_FILE) {
                 const auto *end = static_cast<const mpv_event_end_file *>(event->data);
                 if (end->reason != MPV_END_FILE_REASON_REDIRECT)
@@ -307,6 +382,10 @@ private:
     QEventLoop loop_;
     bool finished_ = false;
     bool draining_ = false;
+    preview::DvdTracks tracks_;
+    bool choosingTracks_ = false;
+    bool audioChosen_ = false;
+    bool subtitleChosen_ = false;
     std::atomic<bool> eventsPosted_{false};
     std::atomic<bool> framePosted_{false};
 };
@@ -375,6 +454,12 @@ void Stop()
 bool PreviewPlaying()
 {
     return library().current != nullptr;
+}
+
+int PreviewTrack(const char *type)
+{
+    Playback *playback = library().current;
+    return playback ? playback->playingTrack(type) : 0;
 }
 
 void AddPreviewProtocol(const char *scheme, void *userData, TPreviewOpenFunction open)

@@ -1,5 +1,6 @@
-// The preview library: plays a media file (or a stream of a registered
-// protocol such as "vts://") into a pane of the window, with libmpv.
+// The preview library: plays a media file, a DVD reference ("vts://…", see
+// preview/dvdstream.h) or a stream of a registered protocol into a pane of
+// the window, with libmpv.
 //
 // Six functions make the interface the window uses. Playback is one at a time.
 // `Play` blocks until playback has been stopped or the media has ended, while
@@ -37,6 +38,12 @@ void Stop();
 
 // True while `Play` runs.
 bool PreviewPlaying();
+
+// The stream id (mpv's "src-id", the demuxer's id) of the track of `type`
+// ("audio", "sub") that plays now; 0 when none does or nothing plays. A DVD
+// reference's tracks are its AUDIO and SUB streams (MPEG audio 0xc1 as
+// 0x1c1): the first audio stream for AUDIO "0", no subtitle for SUB "0".
+int PreviewTrack(const char *type);
 
 // Opens the streams of references beginning `scheme` "://" (read-only), as
 // libmpv's stream callbacks do; the open function runs on a player thread and

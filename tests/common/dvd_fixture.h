@@ -1,0 +1,61 @@
+// A DVD-Video folder made at test time with ffmpeg, spumux and dvdauthor
+// (Debian packages ffmpeg and dvdauthor). Qt-free, so that core test
+// programs and benchmarks use it as well as widget tests.
+//
+// Layout with the default spec (PAL, 720x576, noise in the picture so that
+// the video keeps near its bit rate and every cell of title set 1's first
+// program chain spans well over 1000 sectors; at this video rate the first
+// VOBU of a later cell carries about 0.35 s of audio from before the cell,
+// as on real discs):
+//
+//   title set 1 (4:3): audio 0 AC3 448k 2ch "en" (0x80), audio 1 MPEG-1
+//     audio 384k 2ch "de" (0xc1), subpicture 0 "en" (0x20);
+//     program chain 1: three cells of `cellSeconds` each (chapters), one
+//       subtitle (a white box in a black frame, lower middle of the picture)
+//       shown from 1 s to 1 s before the chain's end;
+//     program chain 2: one cell of `shortSeconds` at a low bit rate (fewer
+//       than 1000 sectors), no subtitle;
+//   title set 2 (16:9): no audio; subpictures "fr" (0x20) and "es" (0x21),
+//     both shown from 0.5 s to 1 s before the end; one program chain of
+//     one cell of `wideSeconds`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct DvdFixtureSpec {
+    double cellSeconds = 3.6; // a whole number of 0.6 s GOPs
+    double shortSeconds = 3;
+    double wideSeconds = 3;
+    int videoKbps = 5000;
+};
+
+// Where the subtitle's box lies in the picture (720x576), for checks of a
+// burned subtitle.
+struct SubtitleBox {
+    int x = 160;
+    int y = 400;
+    int width = 400;
+    int height = 100;
+};
+
+// Makes the DVD folder `root` (VIDEO_TS inside it; `root` must not exist
+// yet or be empty). False on failure, with the failing tool's messages in
+// `errors`.
+bool makeDvdFixture(const std::string &root, const DvdFixtureSpec &spec = {},
+                    std::string *errors = nullptr);
+
+// The default fixture, made once for every test program of the build: the
+// first caller makes it under the build's fixture folder (other processes
+// wait for it), later callers and later runs find it there. The folder that
+// holds VIDEO_TS, or an empty text when it could not be made (the reason in
+// `errors`). Tests read it and never change it: copy it first.
+const std::string &sharedDvdFixture(std::string *errors = nullptr);
+
+// Runs `argv` (argv[0] on PATH) without a shell, standard input from
+// `inputPath` and standard output to `outputPath` when given (/dev/null
+// otherwise), with `environment` added ("NAME=value"). True when it exits 0;
+// its standard error (and output when not redirected) in `messages`.
+bool runTool(const std::vector<std::string> &argv, std::string *messages = nullptr,
+             const std::string &inputPath = {}, const std::string &outputPath = {},
+             const std::vector<std::string> &environment = {});
