@@ -261,8 +261,18 @@ bool endsWithin(pid_t pid, int ms)
 QString groupMember(const QString &marker)
 {
     return QStringLiteral("perl -e '$SIG{INT} = sub { open(F, \">%1\"); close(F); exit 0 }; "
-                          "sleep 30' &")
+                          "open(R, \">%1.ready\"); close(R); sleep 30' &")
         .arg(marker);
+}
+
+// Waits until the file `path` exists; false after ten seconds.
+bool appears(const QString &path)
+{
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(10)) {
+        if (QFile::exists(path))
+            return true;
+    }
+    return false;
 }
 
 TEST_F(ProcessTest, StopAsksTheChildAloneAndItsGroupIsLeftAlone)
@@ -271,11 +281,15 @@ TEST_F(ProcessTest, StopAsksTheChildAloneAndItsGroupIsLeftAlone)
     const QString marker = dir.filePath(QStringLiteral("member-interrupted"));
     ASSERT_TRUE(writeFakeEncoder(encoder, {{"started\n"}}, 0,
                                  groupMember(marker) +
-                                     QStringLiteral("\ntrap 'exit 3' INT\nsleep 30 & wait")));
+                                     QStringLiteral("\ntrap 'exit 3' INT\n: > '%1.trapped'\n"
+                                                    "sleep 30 & wait")
+                                         .arg(marker)));
     ChildProcess child = startChild(encoder, {}, dir.path());
     ASSERT_GT(child.pid, 0);
     ASSERT_GT(fakeStarted(encoder), 0);
-    QThread::msleep(300); // the member has set its handler
+    // Both have set their handlers before the interrupt is sent.
+    ASSERT_TRUE(appears(marker + QStringLiteral(".ready")));
+    ASSERT_TRUE(appears(marker + QStringLiteral(".trapped")));
     QObject context;
     bool asked = false;
     stopChild(child.pid, 5000, &context, [&asked] {
@@ -298,7 +312,11 @@ TEST_F(ProcessTest, StopAsksTheChildAloneAndItsGroupIsLeftAlone)
 TEST_F(ProcessTest, StopForcesAChildThatDoesNotEndWithinTheGrace)
 {
     adoptOrphans();
-    ASSERT_TRUE(writeFakeEncoder(encoder, {}, 0, QStringLiteral("trap '' INT\nsleep 30 & wait")));
+    // The script says when it ignores interrupts, so that no interrupt can
+    // reach it before its trap is set.
+    const QString ready = dir.filePath(QStringLiteral("ignoring"));
+    ASSERT_TRUE(writeFakeEncoder(
+        encoder, {}, 0, QStringLiteral("trap '' INT\n: > '%1'\nsleep 30 & wait").arg(ready)));
     const struct {
         const char *what;
         bool endedAlready; // what ended() answers when the grace is over
@@ -308,6 +326,8 @@ TEST_F(ProcessTest, StopForcesAChildThatDoesNotEndWithinTheGrace)
         ChildProcess child = startChild(encoder, {}, dir.path());
         ASSERT_GT(child.pid, 0) << c.what;
         ASSERT_GT(fakeStarted(encoder), 0) << c.what;
+        ASSERT_TRUE(appears(ready)) << c.what;
+        ASSERT_TRUE(QFile::remove(ready)) << c.what;
         QObject context;
         QElapsedTimer clock;
         clock.start();
