@@ -14,9 +14,11 @@ seconds=${1:-60}
 [ $# -gt 0 ] && shift
 build=build-fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCLIPFORGE_FUZZ=ON -DCLIPFORGE_TESTS=OFF >"$build.log" 2>&1 ||
-    { cat "$build.log"; exit 2; }
-cmake --build "$build" -j2 --target fuzz_all >>"$build.log" 2>&1 || { tail -40 "$build.log"; exit 2; }
+log="$build/build.log"
+mkdir -p "$build"
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCLIPFORGE_FUZZ=ON -DCLIPFORGE_TESTS=OFF >"$log" 2>&1 ||
+    { cat "$log"; exit 2; }
+cmake --build "$build" -j2 --target fuzz_all >>"$log" 2>&1 || { tail -40 "$log"; exit 2; }
 
 names=${*:-$(ls fuzz/corpus)}
 # Leaks of Qt's and FFmpeg's own one-time allocations are no findings.
