@@ -74,7 +74,9 @@ std::optional<int64_t> h264LevelMaxBitRate(std::string_view level, std::string_v
     } else {
         char *end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !(value > 0))
+        // No level reaches 100: larger values (and "inf") are unknown before
+        // they are turned into an int, which they may not fit.
+        if (end == text.c_str() || *end != '\0' || !(value > 0) || !(value < 100))
             return std::nullopt;
         // As x264 reads it: "3.1" is level 31, "31" too.
         idc = value < 7 ? static_cast<int>(value * 10 + 0.5) : static_cast<int>(value);

@@ -64,6 +64,8 @@ std::string audioLine(const AudioStreamInfo &a)
 }
 
 // The container's rate in kb/s: its own, else size * 8 / duration, else "N/A".
+// A computed rate beyond 64 bits (a huge size over a duration of a few
+// microseconds) is no rate either: "N/A", as FFmpeg leaves it unknown.
 std::string formatTotalRate(const MediaDescription &media)
 {
     if (media.bitRate > 0)
@@ -71,7 +73,10 @@ std::string formatTotalRate(const MediaDescription &media)
     if (media.duration && *media.duration > 0 && media.fileSize > 0) {
         const double bits = static_cast<double>(media.fileSize) * 8.0;
         const double seconds = static_cast<double>(*media.duration) / 1e6;
-        return std::to_string(static_cast<int64_t>(bits / seconds / 1000.0)) + " kb/s";
+        const double kbps = bits / seconds / 1000.0;
+        // 2^63 is exact as a double; every double below it fits in int64_t.
+        if (kbps < 9223372036854775808.0)
+            return std::to_string(static_cast<int64_t>(kbps)) + " kb/s";
     }
     return "N/A";
 }
@@ -81,10 +86,12 @@ std::string formatTotalRate(const MediaDescription &media)
 std::string formatDuration(int64_t microseconds)
 {
     constexpr int64_t kLimit = 100LL * 3600 * 1000000; // 100 hours
+    constexpr int64_t kHalf = 5000; // to the nearest hundredth, as FFmpeg rounds it
     int64_t t = microseconds < 0 ? 0 : microseconds;
-    t += 5000; // to the nearest hundredth, as FFmpeg rounds it
-    if (t >= kLimit)
+    // Compared before the rounding is added, which would overflow near INT64_MAX.
+    if (t >= kLimit - kHalf)
         return "99:59:59.99";
+    t += kHalf;
     const int64_t centis = (t % 1000000) / 10000;
     int64_t secs = t / 1000000;
     const int64_t hours = secs / 3600;

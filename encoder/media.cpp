@@ -66,7 +66,8 @@ int64_t audioBitRate(const AVCodecParameters *par)
     const int bits = av_get_bits_per_sample(par->codec_id);
     if (bits > 0) {
         const int64_t rate = static_cast<int64_t>(par->sample_rate) * par->ch_layout.nb_channels;
-        return rate > INT64_MAX / bits ? 0 : rate * bits;
+        // A rate that is no rate (a crafted header) is unknown, not a product that overflows.
+        return rate <= 0 || rate > INT64_MAX / bits ? 0 : rate * bits;
     }
     return par->bit_rate;
 }
@@ -118,7 +119,8 @@ bool describeFile(const std::string &path, MediaDescription &media, std::string 
         audio.sampleRate = par->sample_rate;
         if (par->ch_layout.nb_channels > 0) {
             // An unspecified layout is described by its usual one, as FFmpeg guesses it.
-            AVChannelLayout guessed;
+            // The copy frees what the target held first, so the target starts empty.
+            AVChannelLayout guessed = {};
             if (par->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
                 av_channel_layout_default(&guessed, par->ch_layout.nb_channels);
             else
@@ -181,7 +183,7 @@ bool audioEncoderOpens(const std::string &encoder, int sampleRate, int channels,
                 best = *r;
         rate = best;
     }
-    AVChannelLayout layout;
+    AVChannelLayout layout = {};
     av_channel_layout_default(&layout, channels > 0 ? channels : 2);
     if (codec->ch_layouts) {
         bool listed = false;

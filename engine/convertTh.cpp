@@ -111,7 +111,9 @@ int32_t jobPosition(int32_t seconds, int32_t progressBase, int32_t durationSecs)
     int64_t position = numerator / denominator;
     if (numerator % denominator != 0 && numerator < 0)
         --position;
-    return static_cast<int32_t>(std::clamp<int64_t>(position, INT32_MIN, INT32_MAX));
+    const int64_t base = progressBase;
+    return static_cast<int32_t>(std::clamp<int64_t>(
+        position, INT32_MIN - std::min<int64_t>(base, 0), INT32_MAX - std::max<int64_t>(base, 0)));
 }
 
 QString percentText(int32_t value)

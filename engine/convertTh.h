@@ -89,7 +89,8 @@ void closeRunner(TRunnerState &state, QObject *context);
 // The position on the 0..10000 progress scale for `seconds` encoded of
 // `durationSecs`, on the part of the scale above `progressBase`: rounded to
 // the nearest integer, halves upward. A job without a duration shows no
-// encoded share (0).
+// encoded share (0). The result is held in the range where `progressBase`
+// can be added to it without leaving 32 bits (an encoder may report any time).
 int32_t jobPosition(int32_t seconds, int32_t progressBase, int32_t durationSecs);
 
 // A scale value as a percentage text: at least four digits, a "." before

@@ -6,7 +6,9 @@
 
 QString formatOutputSize(qint64 kbps, qint64 seconds)
 {
-    const double kilobits = static_cast<double>(kbps * seconds);
+    // In floating point: the same value as the 64-bit product wherever that
+    // fits, and no overflow for a rate from an edited "profiles.pop".
+    const double kilobits = static_cast<double>(kbps) * static_cast<double>(seconds);
     const double megabytes = kilobits / 8.0 / 1024.0 * 1000.0 / 1024.0;
     double shown = megabytes;
     // Five significant digits first, then two decimals; five digits no longer

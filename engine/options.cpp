@@ -61,6 +61,16 @@ std::optional<qint64> readInteger(const QString &text)
     return parseWholeNumber(text.trimmed());
 }
 
+// a * b, or nothing when the product leaves 64 bits (a rate or a height
+// from an edited "profiles.pop" may have any number of digits).
+std::optional<qint64> product(qint64 a, qint64 b)
+{
+    qint64 result = 0;
+    if (__builtin_mul_overflow(a, b, &result))
+        return std::nullopt;
+    return result;
+}
+
 // numerator / denominator taken to the nearest integer, a half to the even
 // neighbour; denominator > 0.
 qint64 roundHalfEven(qint64 numerator, qint64 denominator)
@@ -126,9 +136,12 @@ std::optional<qint64> videoPart(const QualityChoices &choices, const Toriginalin
     const std::optional<qint64> height = choices.size.original
                                              ? readInteger(heightText(row.frameSize))
                                              : readInteger(heightText(choices.size.text));
-    if (!height)
+    const std::optional<qint64> hundredths =
+        height ? product(*height, videoFactorRow(choices.profile)[choices.video.index])
+               : std::nullopt;
+    if (!hundredths)
         return std::nullopt;
-    return roundHalfEven(*height * videoFactorRow(choices.profile)[choices.video.index], 100);
+    return roundHalfEven(*hundredths, 100);
 }
 
 // The audio part in kb/s, or nothing when no audio quality is chosen.
@@ -187,7 +200,8 @@ BitRateEstimate estimateBitRate(const QualityChoices &choices, const Toriginalin
     // A negative rate (a stream rate above the probe's total) counts as none.
     estimate.video = qMax<qint64>(0, videoPart(choices, row).value_or(0));
     const qint64 audio = qMax<qint64>(0, audioPart(choices, row).value_or(0));
-    estimate.total = estimate.video + audio;
+    // Held at the largest value rather than wrapped.
+    estimate.total = estimate.video > INT64_MAX - audio ? INT64_MAX : estimate.video + audio;
     return estimate;
 }
 
@@ -247,9 +261,10 @@ QString videoOption(const QualityChoices &choices, const Toriginalinfo &row)
         }
     }
     const std::optional<qint64> rate = videoPart(choices, row);
-    if (!rate || *rate <= 0)
+    const std::optional<qint64> bits = rate && *rate > 0 ? product(*rate, 1000) : std::nullopt;
+    if (!bits)
         return QStringLiteral(" -r 25");
-    return QStringLiteral(" -r 25 -b ") + QString::number(*rate * 1000);
+    return QStringLiteral(" -r 25 -b ") + QString::number(*bits);
 }
 
 QString audioOption(const QualityChoices &choices, const Toriginalinfo &row)
@@ -259,9 +274,10 @@ QString audioOption(const QualityChoices &choices, const Toriginalinfo &row)
     if (choices.profileClass.amr)
         return QStringLiteral(" -ab ") + QString::number(amrBits(choices));
     const std::optional<qint64> rate = audioPart(choices, row);
-    if (!rate || *rate <= 0)
+    const std::optional<qint64> bits = rate && *rate > 0 ? product(*rate, 1000) : std::nullopt;
+    if (!bits)
         return QString();
-    return QStringLiteral(" -ab ") + QString::number(*rate * 1000);
+    return QStringLiteral(" -ab ") + QString::number(*bits);
 }
 
 QString sampleRateOption(const QualityChoices &choices, const QString &audioOpt)

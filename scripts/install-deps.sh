@@ -8,7 +8,7 @@ qt6-base-dev libgtest-dev libgmock-dev
 ffmpeg libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
 libopencore-amrnb-dev libmpv-dev libdvdread-dev
 dvdauthor lsdvd
-fonts-dejavu-core"
+fonts-dejavu-core valgrind"
 
 missing=""
 for p in $PACKAGES; do

@@ -110,3 +110,55 @@ TEST(SettingsContent, AnUnwritablePlaceRaisesUnableToWrite)
         EXPECT_EQ(e.text(), QStringLiteral("Unable to write to ") + path);
     }
 }
+
+TEST(SettingsContent, AStartAndACloseKeepTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clipforge.ini"));
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a Latin-1 folder, unknown lines, CR LF",
+         "; kept \xe9\r\n[output]\r\npath=/home/u/Vid\xe9os/\r\n[profiles]\r\nselcetindex=2\r\n"
+         "selcetsubindex=55\r\nFinishSelcet=1\r\nother=\xff\r\n[plane]\r\nvideo=0\r\naudio=1\r\n"
+         "[mine]\r\nwhat ever\r\n"},
+        {"a folder of 3,000 characters",
+         "[output]\npath=/" + QByteArray(3000, 'x') +
+             "/\n[profiles]\nselcetindex=1\nselcetsubindex=53\nFinishSelcet=0\n"
+             "[plane]\nvideo=1\naudio=1\n"},
+    };
+    for (const Case &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        IniFile ini(path);
+        const SavedSettings read = readSettings(ini, 53);
+        writeSettings(ini, read);
+        EXPECT_EQ(contents(path), c.bytes) << c.what;
+        EXPECT_EQ(readSettings(ini, 53), read) << c.what;
+    }
+    EXPECT_EQ(readSettings(IniFile(path), 53).outputPath.size(), 3002);
+}
+
+TEST(SettingsContent, AReadOnlyFileIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clipforge.ini"));
+    const QByteArray bytes = "[profiles]\nselcetindex=2\n";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    // Mode 444, as `chmod a-w` leaves it; the superuser is refused too.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    IniFile ini(path);
+    SavedSettings s;
+    s.outputPath = QStringLiteral("/x/");
+    EXPECT_THROW(writeSettings(ini, s), IniWriteError);
+    EXPECT_EQ(contents(path), bytes);
+    EXPECT_FALSE(QFile::permissions(path) &
+                 (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}

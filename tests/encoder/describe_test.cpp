@@ -153,12 +153,43 @@ TEST(Description, Durations)
                  {359'999'990'000, "99:59:59.99"},
                  {359'999'995'000, "99:59:59.99"},
                  {360'000'000'000, "99:59:59.99"},
+                 // Near the end of 64 bits the rounding must not overflow.
+                 {INT64_MAX - 5000, "99:59:59.99"},
+                 {INT64_MAX - 4999, "99:59:59.99"},
+                 {INT64_MAX, "99:59:59.99"},
+                 {INT64_MIN, "00:00:00.00"},
                  {-1, "00:00:00.00"}};
     for (const auto &c : cases)
         EXPECT_EQ(formatDuration(c.us), c.text) << c.us;
     EXPECT_EQ(formatStart(0), "0.000000");
     EXPECT_EQ(formatStart(1'400'000), "1.400000");
     EXPECT_EQ(formatStart(-23'220), "-0.023220");
+}
+
+// The total rate computed from the size and the duration when the container
+// gives none, and what is printed when that rate does not fit in 64 bits.
+TEST(Description, TotalRateFromSizeAndDuration)
+{
+    const struct {
+        int64_t fileSize, duration;
+        const char *rate;
+    } cases[] = {
+        {1'000, 8'000'000, "bitrate: 1 kb/s"},
+        {125'000, 1'000'000, "bitrate: 1000 kb/s"},
+        {1'000'000'000'000'000, 1'000'000, "bitrate: 8000000000000 kb/s"},
+        {INT64_MAX, 1, "bitrate: N/A"},                 // about 7.4e22 kb/s
+        {1'152'921'504'606'846'976, 1, "bitrate: N/A"}, // 2^60 bytes in a microsecond
+        {1'000'000, 0, "bitrate: N/A"},
+        {-1, 1'000'000, "bitrate: N/A"},
+    };
+    for (const auto &c : cases) {
+        MediaDescription media = sampleMedia();
+        media.bitRate = 0;
+        media.fileSize = c.fileSize;
+        media.duration = c.duration;
+        const std::string text = formatDescription(media);
+        EXPECT_NE(text.find(c.rate), std::string::npos) << c.fileSize << " " << text;
+    }
 }
 
 TEST(Description, FrameRatesAsFfmpegPrintsThem)

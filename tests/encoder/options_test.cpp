@@ -129,10 +129,25 @@ TEST(Clamp, H264LevelLimits)
     const struct {
         const char *level, *profile;
         int64_t max; // -1: unknown level
-    } cases[] = {{"3.0", "baseline", 10'000'000}, {"3", "main", 10'000'000}, {"30", "", 12'500'000},
-                 {"3.1", "high", 17'500'000},    {"4.1", "high", 62'500'000}, {"1b", "baseline", 128'000},
-                 {"2.1", "baseline", 4'000'000}, {"4.0", "high10", 60'000'000}, {"8", "main", -1},
-                 {"", "main", -1}};
+    } cases[] = {{"3.0", "baseline", 10'000'000},
+                 {"3", "main", 10'000'000},
+                 {"30", "", 12'500'000},
+                 {"3.1", "high", 17'500'000},
+                 {"4.1", "high", 62'500'000},
+                 {"1b", "baseline", 128'000},
+                 {"2.1", "baseline", 4'000'000},
+                 {"4.0", "high10", 60'000'000},
+                 {"8", "main", -1},
+                 {"", "main", -1},
+                 // Numbers far beyond any level, which no int holds.
+                 {"1e300", "", -1},
+                 {"inf", "", -1},
+                 {"2147483648", "", -1},
+                 {"99.99", "", -1},
+                 {"100", "", -1},
+                 {"nan", "", -1},
+                 {"-inf", "", -1},
+                 {"1e-300", "", -1}};
     for (const auto &c : cases) {
         const auto max = h264LevelMaxBitRate(c.level, c.profile);
         EXPECT_EQ(max ? *max : -1, c.max) << c.level << " " << c.profile;

@@ -58,6 +58,56 @@ ClipSpec clip(QStringList codecArgs, QString size = QStringLiteral("320x240"), b
 
 class ProbeContainers : public ::testing::TestWithParam<ContainerCase> {};
 
+quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+QByteArray asBigEndian(quint64 value, int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = size - 1; i >= 0; --i, value >>= 8)
+        bytes[i] = char(value & 0xFF);
+    return bytes;
+}
+
+// An MP4 file (its movie box after its data) whose movie header is turned
+// into the 64-bit form, claiming `duration` units of `timescale` per second.
+// Empty when the file has not that shape.
+QByteArray withMovieDuration(const QByteArray &file, quint32 timescale, quint64 duration)
+{
+    for (qsizetype box = 0; box + 8 <= file.size();) {
+        const quint32 size = bigEndian32(file, box);
+        if (size < 8 || box + size > file.size())
+            return {};
+        if (file.mid(box + 4, 4) == "moov") {
+            for (qsizetype inner = box + 8; inner + 8 <= box + size;) {
+                const quint32 innerSize = bigEndian32(file, inner);
+                if (innerSize < 8)
+                    return {};
+                if (file.mid(inner + 4, 4) == "mvhd" && file[inner + 8] == 0) {
+                    // Version 0: times and duration of 32 bits; version 1: of 64.
+                    const QByteArray header = asBigEndian(innerSize + 12, 4) + "mvhd" +
+                                              QByteArray("\x01\0\0\0", 4) + asBigEndian(0, 16) +
+                                              asBigEndian(timescale, 4) + asBigEndian(duration, 8);
+                    QByteArray patched = file.left(inner) + header +
+                                         file.mid(inner + 28, innerSize - 28) +
+                                         file.mid(inner + innerSize);
+                    patched.replace(box, 4, asBigEndian(size + 12, 4));
+                    return patched;
+                }
+                inner += innerSize;
+            }
+            return {};
+        }
+        box += size;
+    }
+    return {};
+}
+
 } // namespace
 
 TEST_P(ProbeContainers, DescriptionMatchesFfprobe)
@@ -207,6 +257,36 @@ TEST(Probe, HundredHoursAndMore)
     EXPECT_EQ(values.duration, "99:59:59") << result.output.toStdString();
     EXPECT_EQ(clockSeconds(values.duration), 359999);
     EXPECT_EQ(values.frameSize, "16x16");
+}
+
+// A crafted movie header may claim any duration up to the end of 64 bits;
+// the description shows 99:59:59.99 for all of them.
+TEST(Probe, DurationsNearTheEndOfSixtyFourBits)
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.m4a"));
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "sine=duration=0.5", "-c:a", "aac", made}));
+    QFile source(made);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray file = source.readAll();
+    const quint64 durations[] = {quint64(INT64_MAX), quint64(INT64_MAX) - 1000,
+                                 quint64(INT64_MAX) - 5000, 360'000'000'001};
+    for (const quint64 duration : durations) {
+        const QByteArray crafted = withMovieDuration(file, 1'000'000, duration);
+        ASSERT_FALSE(crafted.isEmpty());
+        const QString path = dir.filePath(QStringLiteral("crafted.m4a"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(crafted);
+        out.close();
+        const EncoderResult result = runEncoder({"-i", path});
+        EXPECT_EQ(result.exitCode, 0) << duration;
+        EXPECT_TRUE(result.output.contains("  Duration: 99:59:59.99, "))
+            << duration << "\n"
+            << result.output.toStdString();
+        expectCrLfLines(result.output);
+        EXPECT_EQ(readProbeValues(result.output).duration, "99:59:59") << duration;
+    }
 }
 
 TEST(Probe, LowercaseXInCodecProfileAndPixelFormat)

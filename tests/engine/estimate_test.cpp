@@ -26,6 +26,15 @@ TEST(OutputSize, FormatsMegabytesWithTwoDecimalsAfterFiveSignificantDigits)
             << c.kbps << " kb/s, " << c.seconds << " s";
 }
 
+// The largest rate over the longest duration: no wrap into a negative size.
+TEST(OutputSize, TheLargestRateDoesNotWrap)
+{
+    const QString text = formatOutputSize(INT64_MAX, 99 * 3600 + 99 * 60 + 99);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("MB")) && !text.startsWith(u'-'))
+        << text.toStdString();
+    EXPECT_EQ(formatOutputSize(INT64_MAX, 0), QStringLiteral("0.00MB"));
+}
+
 // A row's "Output Size": the estimated total rate over the row's duration.
 TEST(OutputSize, RowTextIsTheEstimateOverTheDuration)
 {

@@ -1,3 +1,4 @@
+#include "engine/estimate.h"
 #include "engine/options.h"
 #include "profiles/catalogue.h"
 
@@ -341,6 +342,40 @@ TEST(OptionBuilders, LargeRatesDoNotWrap)
 
     QualityChoices tall = choicesFor(120, "100x300000000", 0, 1, 1);
     EXPECT_EQ(estimateBitRate(tall, sourceRow()).video, 3123000000LL);
+}
+
+// Heights and rates with any number of digits (an edited "profiles.pop", a
+// source rate beyond reason): a product beyond 64 bits is no rate, and the
+// total is held at the largest value.
+TEST(OptionBuilders, RatesBeyondSixtyFourBits)
+{
+    const char *const huge = "9223372036854775807";
+    const struct {
+        const char *what;
+        QualityChoices choices;
+        Toriginalinfo row;
+        const char *video, *audio;
+        qint64 videoPart, total;
+    } cases[] = {
+        {"a height whose product with the factor leaves 64 bits",
+         choicesFor(120, "1352x555555555555555555", 0, 1, 1), sourceRow(), " -r 25", " -ab 192000",
+         0, 192},
+        {"a height whose rate in bit/s leaves 64 bits",
+         choicesFor(2, "100x2000000000000000", 0, 1, 1), sourceRow(), " -r 25", " -ab 192000",
+         12'500'000'000'000'000, 12'500'000'000'000'192},
+        {"source rates of 63 bits", choicesFor(1, "320x240", 5, 5, 1),
+         sourceRow("320x240", huge, huge), " -r 25", "", INT64_MAX, INT64_MAX},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(videoOption(c.choices, c.row), QString::fromLatin1(c.video)) << c.what;
+        EXPECT_EQ(audioOption(c.choices, c.row), QString::fromLatin1(c.audio)) << c.what;
+        const BitRateEstimate estimate = estimateBitRate(c.choices, c.row);
+        EXPECT_EQ(estimate.video, c.videoPart) << c.what;
+        EXPECT_EQ(estimate.total, c.total) << c.what;
+        const QString size = outputSizeText(c.choices, c.row);
+        EXPECT_TRUE(size.endsWith(QStringLiteral("MB")) && !size.startsWith(u'-'))
+            << c.what << " " << size.toStdString();
+    }
 }
 
 TEST(OptionBuilders, BoxSnapshots)

@@ -391,6 +391,25 @@ TEST(JobPosition, SpreadsTheRestOfTheScaleOverTheDuration)
             << c.seconds << " of " << c.duration << " above " << c.base;
 }
 
+// An encoder may report any time: the window adds the base to the position,
+// which must stay within 32 bits.
+TEST(JobPosition, HeldWhereTheBaseCanBeAdded)
+{
+    const struct {
+        int32_t seconds, base, duration, position;
+    } cases[] = {
+        {2147483647, 5000, 1, 2147478647}, {-2147483647, 5000, 1, INT32_MIN},
+        {2147483647, -7, 1, 2147483647},   {-2147483647, -7, 1, INT32_MIN + 7},
+        {2147483647, 9999, 1, 2147473648},
+    };
+    for (const auto &c : cases) {
+        const int32_t position = jobPosition(c.seconds, c.base, c.duration);
+        EXPECT_EQ(position, c.position) << c.seconds << " of " << c.duration << " above " << c.base;
+        EXPECT_LE(int64_t(position) + c.base, INT32_MAX);
+        EXPECT_GE(int64_t(position) + c.base, INT32_MIN);
+    }
+}
+
 TEST(PercentText, WritesTwoDecimals)
 {
     const struct {
