@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake pkg-config git
 qt6-base-dev libgtest-dev libgmock-dev
 ffmpeg libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
 libopencore-amrnb-dev libmpv-dev libdvdread-dev
-fonts-dejavu-core"
+fonts-dejavu-core xdg-utils dbus-daemon desktop-file-utils xvfb xauth"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,5 +1,5 @@
-// A desktop layer for tests: records every box, folder, web page and
-// shutdown request instead of carrying it out.
+// A desktop layer for tests: records every box, folder, web page,
+// notification and shutdown request instead of carrying it out.
 #pragma once
 
 #include "dialogs/desktop.h"
@@ -11,7 +11,8 @@ class RecordingDesktop : public Desktop
 public:
     struct Call {
         QString kind; // "warning", "information", "error", "confirm", "chooseFiles",
-                      // "openFolder", "openUrl", "shutdown"
+                      // "openFolder", "openUrl", "notify" (summary, a line break,
+                      // the body), "shutdown"
         QString text;
     };
     QList<Call> calls;
@@ -27,6 +28,7 @@ public:
     QStringList chooseFiles(QWidget *, const QString &caption, const QStringList &filters) override;
     void openFolder(const QString &path) override;
     void openUrl(const QString &address) override;
+    void notify(const QString &summary, const QString &body) override;
     void shutdown(QWidget *) override;
 
     // The calls of one kind, by text.
