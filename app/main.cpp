@@ -290,6 +290,7 @@ void Tfm_main::applyLayout()
     // In variant A the preview pane appears when a preview starts.
     pl_play->setVisible(brandVariant == BrandVariant::B);
     Skin1->setEdition(runMode, brandVariant);
+    showIdleHint();
 
     // Centred on the desktop.
     if (QScreen *screen = this->screen()) {

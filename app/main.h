@@ -5,7 +5,7 @@
 // Operations are grouped by subsystem; each group is implemented in its own
 // file (main.cpp, main_skin.cpp, main_picker.cpp, main_profile.cpp,
 // main_settings.cpp, main_runner.cpp, main_batch.cpp, main_tasklist.cpp,
-// main_preview.cpp, main_dvd.cpp, main_dialogs.cpp).
+// main_preview.cpp, main_dvd.cpp, main_dialogs.cpp, main_hint.cpp).
 #pragma once
 
 #include "config/edition.h"
@@ -17,6 +17,7 @@
 #include "engine/quality.h"
 #include "sources/taskrows.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -286,6 +287,27 @@ public:
     void startDvdJob();
     void startDvdPreview();
     void lvClick();
+
+    // ---- The hint line under the list (main_hint.cpp) -------------------
+    // The skin's text "hint" shows how a batch goes while it runs ("Converting
+    // 3 of 9 · 00:04:12 left"), what came of it when it has ended ("9
+    // converted, 1 failed, 00:12:40") until the next command, and otherwise
+    // the edition's own text. A batch that ends normally is also announced
+    // by a desktop notification.
+    QString hintText() const;
+    void showIdleHint();
+    // A new batch: every row reads "Ready" again and the batch's clock starts.
+    void resetForBatch();
+    // Where the batch stands, `encodedSecs` into the current row.
+    void showBatchProgress(int32_t encodedSecs);
+    // The batch has ended: normally (`finished`), or by Stop or a job that
+    // could not be built.
+    void showBatchEnd(bool finished);
+    // Before any command (a skin command, a key, the context menu, a drop):
+    // the outcome of the last batch gives way to the edition's text.
+    void beforeCommand();
+    bool hintShowsOutcome = false;
+    QElapsedTimer batchClock;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -35,7 +35,10 @@ void Tfm_main::Skin1Click(const QString &objectName)
 {
     // Exact, case-sensitive names; a name not in the table does nothing.
     // The actions test their own guards.
-    switch (skinCommandOf(objectName)) {
+    const SkinCommand command = skinCommandOf(objectName);
+    if (command != SkinCommand::None)
+        beforeCommand();
+    switch (command) {
     case SkinCommand::None:
         break;
     case SkinCommand::Profiles:

@@ -22,7 +22,7 @@ void RecordingDesktop::openFolder(const QString &path) { calls.append({"openFold
 void RecordingDesktop::openUrl(const QString &address) { calls.append({"openUrl", address}); }
 void RecordingDesktop::notify(const QString &summary, const QString &body)
 {
-    calls.append({"notify", summary + QLatin1Char('\n') + body});
+    notifications << summary + QLatin1Char('\n') + body;
 }
 void RecordingDesktop::shutdown(QWidget *) { calls.append({"shutdown", QString()}); }
 

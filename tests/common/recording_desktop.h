@@ -11,11 +11,13 @@ class RecordingDesktop : public Desktop
 public:
     struct Call {
         QString kind; // "warning", "information", "error", "confirm", "chooseFiles",
-                      // "openFolder", "openUrl", "notify" (summary, a line break,
-                      // the body), "shutdown"
+                      // "openFolder", "openUrl", "shutdown"
         QString text;
     };
     QList<Call> calls;
+    // Desktop notifications, each its summary, a line break and its body.
+    // Kept apart from `calls`: a notification asks nothing of the user.
+    QStringList notifications;
     // Answer of the next confirm() calls.
     bool confirmAnswer = true;
     // Files handed back by the next chooseFiles() call (then emptied).
@@ -33,7 +35,11 @@ public:
 
     // The calls of one kind, by text.
     QStringList texts(const QString &kind) const;
-    void clear() { calls.clear(); }
+    void clear()
+    {
+        calls.clear();
+        notifications.clear();
+    }
 };
 
 // Installs a recorder for the life of one test.
