@@ -204,6 +204,8 @@ void Tfm_main::createControls()
     }
     createPickerControls();
     createMenus();
+    // Files and folders dropped anywhere on the window.
+    setAcceptDrops(true);
 }
 
 QFrame *Tfm_main::subPanels(int i) const

@@ -5,7 +5,8 @@
 // Operations are grouped by subsystem; each group is implemented in its own
 // file (main.cpp, main_skin.cpp, main_picker.cpp, main_profile.cpp,
 // main_settings.cpp, main_runner.cpp, main_batch.cpp, main_tasklist.cpp,
-// main_preview.cpp, main_dvd.cpp, main_dialogs.cpp, main_hint.cpp).
+// main_preview.cpp, main_dvd.cpp, main_dialogs.cpp, main_outside.cpp,
+// main_hint.cpp).
 #pragma once
 
 #include "config/edition.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 class QComboBox;
@@ -259,7 +261,13 @@ public:
     void bindTaskList();
     void showTaskRowChange(TaskRows::Change change, int row, int column);
     void addFiles();
+    // What Add Files does with the files its dialog hands back: the list
+    // shown, each file probed and added in order, the first row selected
+    // when none is.
+    void addChosenFiles(const QStringList &files);
     void addFolder();
+    // What Add Folder does with the folder its chooser hands back.
+    void addFolderFiles(const QString &folder);
     void addSourceFile(const QString &path);
     void removeSelected();
     void clearList();
@@ -288,6 +296,23 @@ public:
     void startDvdPreview();
     void lvClick();
 
+    // ---- Sources from outside: drops and start arguments (main_outside.cpp)
+    // Files and folders dropped onto the window. In file mode the files are
+    // added as Add Files adds chosen files and each folder is scanned as Add
+    // Folder scans one, with their guard; in DVD mode a DVD folder or IFO
+    // files go to openDvdPath and openIfoFiles.
+    void dropSources(const QList<QUrl> &urls);
+    // The sources named on the command line (the arguments after the
+    // program's name), once the first show has loaded the saved settings: in
+    // file mode added as Add Files adds chosen files, in DVD mode the first
+    // one goes to openDvdPath. Without arguments nothing happens.
+    void addStartArguments(const QStringList &arguments);
+    // DVD mode: loads a DVD folder, as Add DVD does with a chosen folder, and
+    // IFO files, as Add IFO does with chosen files. Nothing yet: DVD mode
+    // does not read DVDs in this version.
+    void openDvdPath(const QString &path);
+    void openIfoFiles(const QStringList &files);
+
     // ---- The hint line under the list (main_hint.cpp) -------------------
     // The skin's text "hint" shows how a batch goes while it runs ("Converting
     // 3 of 9 · 00:04:12 left"), what came of it when it has ended ("9
@@ -310,6 +335,9 @@ public:
     QElapsedTimer batchClock;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
