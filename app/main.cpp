@@ -204,6 +204,7 @@ void Tfm_main::createControls()
     }
     createPickerControls();
     createMenus();
+    createShortcuts();
     // Files and folders dropped anywhere on the window.
     setAcceptDrops(true);
 }

@@ -6,7 +6,7 @@
 // file (main.cpp, main_skin.cpp, main_picker.cpp, main_profile.cpp,
 // main_settings.cpp, main_runner.cpp, main_batch.cpp, main_tasklist.cpp,
 // main_preview.cpp, main_dvd.cpp, main_dialogs.cpp, main_outside.cpp,
-// main_hint.cpp).
+// main_keys.cpp, main_hint.cpp, main_failure.cpp).
 #pragma once
 
 #include "config/edition.h"
@@ -312,6 +312,19 @@ public:
     // does not read DVDs in this version.
     void openDvdPath(const QString &path);
     void openIfoFiles(const QStringList &files);
+
+    // ---- Keys and the task list's context menu (main_keys.cpp) ---------
+    // Delete, Enter, Space and Ctrl+A on the list, Ctrl+O in the window, and
+    // the list's context menu; created with the window.
+    void createShortcuts();
+    // The context menu for a right click on `row` (-1 below the last row);
+    // the caller owns it. Each entry runs its command with its guards.
+    QMenu *taskListMenu(int row);
+    void lvContextMenu(const QPoint &position);
+
+    // ---- Failure reasons (main_failure.cpp) ----------------------------
+    // Shows why the conversion of `row` failed.
+    void showFailureReason(int row);
 
     // ---- The hint line under the list (main_hint.cpp) -------------------
     // The skin's text "hint" shows how a batch goes while it runs ("Converting

@@ -149,6 +149,12 @@ QList<Shot> listShots()
                           w.cb_videobitrate->showPopup();
                           return w.cb_videobitrate->view()->window();
                       }};
+    shots << Shot{QStringLiteral("clipforge-list-context"), QStringLiteral("clipforge"),
+                  fillListRows, [](Tfm_main &w) -> QWidget * {
+                      QMenu *menu = w.taskListMenu(1);
+                      menu->popup(w.lv->mapToGlobal(QPoint(40, 50)));
+                      return menu;
+                  }};
     return shots;
 }
 
