@@ -53,7 +53,8 @@ TEST(TaskList, AddFilesFiltersKeepLabelsAndPatterns)
     EXPECT_EQ(filters[6], QStringLiteral("MP4 Format(*.mp4;*.m4v;*.m4a) (*.mp4 *.m4v *m4a)"));
     EXPECT_EQ(filters[11], QStringLiteral("All File(*.*) (*)"));
     // One more at the end, for the audio formats the probe reads.
-    EXPECT_EQ(filters[12], QStringLiteral("Audio Files (*.mp3 *.wav *.ogg *.flac *.m4a *.aac *.wma *.amr)"));
+    EXPECT_EQ(filters[12],
+              QStringLiteral("Audio Files (*.mp3 *.wav *.ogg *.flac *.m4a *.aac *.wma *.amr)"));
 }
 
 // Rows named "0" to "n-1" by their source paths.
