@@ -1,5 +1,6 @@
 #include "app/main.h"
 
+#include "app/combobox.h"
 #include "app/layout.h"
 #include "app/skin.h"
 #include "config/settings.h"
@@ -24,14 +25,28 @@
 namespace {
 
 // Draws the task list's grid lines: a thin line below and right of every cell.
+// The lines have a pixel row and column of their own, beside the cell's text,
+// and a row is tall enough for the font's descenders and underscores
+// ("clip_h264" never reads "clip h264").
 class GridDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int padding = 2; // above and below the text
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int text = option.fontMetrics.height() + 2 * padding;
+        return QSize(size.width() + 1, std::max(size.height(), text) + 1);
+    }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem cell(option);
+        cell.rect.adjust(0, 0, -1, -1);
+        QStyledItemDelegate::paint(painter, cell, index);
         painter->save();
         painter->setPen(QColor(0xd0, 0xd4, 0xdb));
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -54,7 +69,7 @@ QFrame *makePanel(QWidget *parent, const QString &name, const QRect &geometry)
 
 QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList &items)
 {
-    auto *box = new QComboBox(parent);
+    auto *box = new TComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->addItems(items);
     box->setEditable(false);
@@ -189,6 +204,9 @@ void Tfm_main::createControls()
     }
     createPickerControls();
     createMenus();
+    createShortcuts();
+    // Files and folders dropped anywhere on the window.
+    setAcceptDrops(true);
 }
 
 QFrame *Tfm_main::subPanels(int i) const
@@ -275,6 +293,7 @@ void Tfm_main::applyLayout()
     // In variant A the preview pane appears when a preview starts.
     pl_play->setVisible(brandVariant == BrandVariant::B);
     Skin1->setEdition(runMode, brandVariant);
+    showIdleHint();
 
     // Centred on the desktop.
     if (QScreen *screen = this->screen()) {

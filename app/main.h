@@ -5,7 +5,8 @@
 // Operations are grouped by subsystem; each group is implemented in its own
 // file (main.cpp, main_skin.cpp, main_picker.cpp, main_profile.cpp,
 // main_settings.cpp, main_runner.cpp, main_batch.cpp, main_tasklist.cpp,
-// main_preview.cpp, main_dvd.cpp, main_dialogs.cpp).
+// main_preview.cpp, main_dvd.cpp, main_dialogs.cpp, main_outside.cpp,
+// main_keys.cpp, main_hint.cpp, main_failure.cpp).
 #pragma once
 
 #include "config/edition.h"
@@ -17,8 +18,10 @@
 #include "engine/quality.h"
 #include "sources/taskrows.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 class QComboBox;
@@ -258,7 +261,13 @@ public:
     void bindTaskList();
     void showTaskRowChange(TaskRows::Change change, int row, int column);
     void addFiles();
+    // What Add Files does with the files its dialog hands back: the list
+    // shown, each file probed and added in order, the first row selected
+    // when none is.
+    void addChosenFiles(const QStringList &files);
     void addFolder();
+    // What Add Folder does with the folder its chooser hands back.
+    void addFolderFiles(const QString &folder);
     void addSourceFile(const QString &path);
     void removeSelected();
     void clearList();
@@ -287,7 +296,61 @@ public:
     void startDvdPreview();
     void lvClick();
 
+    // ---- Sources from outside: drops and start arguments (main_outside.cpp)
+    // Files and folders dropped onto the window. In file mode the files are
+    // added as Add Files adds chosen files and each folder is scanned as Add
+    // Folder scans one, with their guard; in DVD mode a DVD folder or IFO
+    // files go to openDvdPath and openIfoFiles.
+    void dropSources(const QList<QUrl> &urls);
+    // The sources named on the command line (the arguments after the
+    // program's name), once the first show has loaded the saved settings: in
+    // file mode added as Add Files adds chosen files, in DVD mode the first
+    // one goes to openDvdPath. Without arguments nothing happens.
+    void addStartArguments(const QStringList &arguments);
+    // DVD mode: loads a DVD folder, as Add DVD does with a chosen folder, and
+    // IFO files, as Add IFO does with chosen files. Nothing yet: DVD mode
+    // does not read DVDs in this version.
+    void openDvdPath(const QString &path);
+    void openIfoFiles(const QStringList &files);
+
+    // ---- Keys and the task list's context menu (main_keys.cpp) ---------
+    // Delete, Enter, Space and Ctrl+A on the list, Ctrl+O in the window, and
+    // the list's context menu; created with the window.
+    void createShortcuts();
+    // The context menu for a right click on `row` (-1 below the last row);
+    // the caller owns it. Each entry runs its command with its guards.
+    QMenu *taskListMenu(int row);
+    void lvContextMenu(const QPoint &position);
+
+    // ---- Failure reasons (main_failure.cpp) ----------------------------
+    // Shows why the conversion of `row` failed.
+    void showFailureReason(int row);
+
+    // ---- The hint line under the list (main_hint.cpp) -------------------
+    // The skin's text "hint" shows how a batch goes while it runs ("Converting
+    // 3 of 9 · 00:04:12 left"), what came of it when it has ended ("9
+    // converted, 1 failed, 00:12:40") until the next command, and otherwise
+    // the edition's own text. A batch that ends normally is also announced
+    // by a desktop notification.
+    QString hintText() const;
+    void showIdleHint();
+    // A new batch: every row reads "Ready" again and the batch's clock starts.
+    void resetForBatch();
+    // Where the batch stands, `encodedSecs` into the current row.
+    void showBatchProgress(int32_t encodedSecs);
+    // The batch has ended: normally (`finished`), or by Stop or a job that
+    // could not be built.
+    void showBatchEnd(bool finished);
+    // Before any command (a skin command, a key, the context menu, a drop):
+    // the outcome of the last batch gives way to the edition's text.
+    void beforeCommand();
+    bool hintShowsOutcome = false;
+    QElapsedTimer batchClock;
+
 protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -49,6 +49,7 @@ void Tfm_main::applyBatchStep(const BatchStep &step)
         taskRows.setCell(status.row, StatusColumn, status.text);
     if (step.startRow >= 0) {
         currentJob = step.startRow;
+        showBatchProgress(0);
         if (runMode == RunMode::Dvd)
             startDvdJob();
         else
@@ -57,6 +58,7 @@ void Tfm_main::applyBatchStep(const BatchStep &step)
     }
     converting = false;
     ProgressBar1->hide();
+    showBatchEnd(step.finishAction);
     if (!step.finishAction)
         return;
     if (finishAction == 1)
@@ -75,6 +77,7 @@ void Tfm_main::startBatch()
         desktop().warning(this, QString::fromLatin1(noOutputFolderMessage));
         return;
     }
+    resetForBatch();
     beginBatch();
     applyBatchStep(batchStepFor(BatchEvent::Start, -1));
 }
@@ -106,6 +109,7 @@ void Tfm_main::endBatch()
     currentJob = taskRows.count() + 1;
     converting = false;
     Timer2->stop();
+    showBatchEnd(false);
 }
 
 void Tfm_main::refreshEstimates()

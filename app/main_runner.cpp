@@ -18,6 +18,7 @@ void consumeJobOutput(Tfm_main &w, TProcessor *reader)
             return;
         w.Timer2->stop();
         w.setJobProgress(jobPosition(n, w.progressBase, w.runner.job.durationSecs));
+        w.showBatchProgress(n);
     });
 }
 

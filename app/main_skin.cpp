@@ -35,7 +35,10 @@ void Tfm_main::Skin1Click(const QString &objectName)
 {
     // Exact, case-sensitive names; a name not in the table does nothing.
     // The actions test their own guards.
-    switch (skinCommandOf(objectName)) {
+    const SkinCommand command = skinCommandOf(objectName);
+    if (command != SkinCommand::None)
+        beforeCommand();
+    switch (command) {
     case SkinCommand::None:
         break;
     case SkinCommand::Profiles:
@@ -103,12 +106,12 @@ void Tfm_main::Skin1Click(const QString &objectName)
 
 namespace {
 
-// True when `objectName` is the preview bar of a DVD preview that plays while
-// no batch runs: the bar a press starts dragging and a release seeks with.
-bool isDvdPreviewBar(const Tfm_main &w, const QString &objectName)
+// True when `objectName` is the preview bar of a preview that plays while no
+// batch runs: the bar a press starts dragging and a release seeks with, in
+// both run modes.
+bool isPreviewBar(const Tfm_main &w, const QString &objectName)
 {
-    return !w.converting && w.runMode == RunMode::Dvd && objectName == QLatin1String("play_bar") &&
-           w.previewing;
+    return !w.converting && objectName == QLatin1String("play_bar") && w.previewing;
 }
 
 } // namespace
@@ -116,14 +119,15 @@ bool isDvdPreviewBar(const Tfm_main &w, const QString &objectName)
 void Tfm_main::Skin1MouseDown(const QString &objectName)
 {
     hidePicker();
-    if (isDvdPreviewBar(*this, objectName))
+    if (isPreviewBar(*this, objectName))
         barDragging = true;
 }
 
 void Tfm_main::Skin1MouseUp(const QString &objectName)
 {
-    // Releasing "play_bar" during a DVD preview seeks to the released place.
-    if (isDvdPreviewBar(*this, objectName)) {
+    // Releasing "play_bar" during a preview seeks to the released place; a
+    // paused preview shows the picture there.
+    if (isPreviewBar(*this, objectName)) {
         Seek(seekPositionFor(playBarPosition(), previewDuration(), previewStartOffset));
     }
     // Every release ends a drag, also one whose preview ended before it, so

@@ -45,8 +45,11 @@ void Tfm_main::addFiles()
 {
     if (refusedWhileConverting())
         return;
-    const QStringList files =
-        desktop().chooseFiles(this, QStringLiteral("Add Files"), addFilesFilters());
+    addChosenFiles(desktop().chooseFiles(this, QStringLiteral("Add Files"), addFilesFilters()));
+}
+
+void Tfm_main::addChosenFiles(const QStringList &files)
+{
     if (!files.isEmpty()) {
         lv->show();
         for (const QString &file : files)
@@ -62,6 +65,11 @@ void Tfm_main::addFolder()
     const QString folder = fm_dir->chooseFolder(QStringLiteral("File Directory"));
     if (folder.isEmpty())
         return;
+    addFolderFiles(folder);
+}
+
+void Tfm_main::addFolderFiles(const QString &folder)
+{
     lv->show();
     // Every kind of entry, in the order the file system gives them; the
     // folder is not searched recursively.

@@ -4,6 +4,7 @@
 #include "app/main.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
 
 int main(int argc, char *argv[])
@@ -19,6 +20,11 @@ int main(int argc, char *argv[])
 
     AppForms forms = createForms(programFolder, startName);
     forms.fm_main->show();
+    // Files named on the command line (also by a desktop's "Open with") are
+    // added once the window shows, after the saved settings have been loaded.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    Tfm_main *window = forms.fm_main;
+    QTimer::singleShot(0, window, [window, arguments] { window->addStartArguments(arguments); });
     const int result = application.exec();
     destroyForms(forms);
     return result;

@@ -281,6 +281,12 @@ QRect TSkin::objectRect(const QString &name) const
     return def ? def->rect : QRect();
 }
 
+QString TSkin::editionText(const QString &name) const
+{
+    const SkinObjectDef *def = visibleDef(name);
+    return def ? def->text : QString();
+}
+
 QString TSkin::objectAt(const QPoint &point) const
 {
     // Buttons and sliders take the mouse before the text objects they carry.

@@ -71,6 +71,9 @@ public:
     QList<const SkinObjectDef *> visibleObjects() const;
     // The place of the named object in the current edition (null if none).
     QRect objectRect(const QString &name) const;
+    // The text the skin file gives the named object in the current edition
+    // ("" if none), whatever the program has set since.
+    QString editionText(const QString &name) const;
     // The name of the topmost named object at `point` ("" for none).
     QString objectAt(const QPoint &point) const;
 

@@ -1,13 +1,17 @@
 #include "dialogs/desktop.h"
 
-#include <QDesktopServices>
+#include "dialogs/notification.h"
+#include "engine/opener.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -41,6 +45,51 @@ void startShutdownCountdown(QWidget *parent)
     QObject::connect(box, &QObject::destroyed, [remaining] { delete remaining; });
     timer->start(1000);
     box->show();
+}
+
+// The desktop's opener program.
+const QString opener = QStringLiteral("xdg-open");
+
+// How long an opener's failure is still reported: xdg-open reports a missing
+// handler at once, but on a desktop without its own opener it runs the file
+// browser or web browser itself and ends only when that program ends, which
+// is no failure of opening any more.
+constexpr int openerReportMs = 10000;
+
+void warnOpenFailed(const QString &message, const QString &reason)
+{
+    desktop().warning(QApplication::activeWindow(), message + QLatin1Char('\n') + reason);
+}
+
+// Hands `target` to the opener; `message` begins the warning of a failure.
+// The opener's end is looked at from this thread's event loop, without
+// waiting; an opener that outlives the report time is still reaped.
+void openOnDesktop(const QString &target, const QString &message)
+{
+    const OpenerStart start = startOpener(opener, {target});
+    if (start.pid < 0) {
+        warnOpenFailed(message, openerFailureReason(opener, start.error, ChildEnd{}));
+        return;
+    }
+    auto *timer = new QTimer(QCoreApplication::instance());
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, pid = start.pid, message] {
+        const std::optional<ChildEnd> end = openerEnd(pid);
+        if (!end) {
+            if (clock->elapsed() > openerReportMs)
+                timer->setInterval(1000);
+            return;
+        }
+        const bool reported = clock->elapsed() <= openerReportMs;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        const QString reason = openerFailureReason(opener, 0, *end);
+        if (reported && !reason.isEmpty())
+            warnOpenFailed(message, reason);
+    });
+    timer->start(50);
 }
 
 } // namespace
@@ -82,12 +131,20 @@ QStringList Desktop::chooseFiles(QWidget *parent, const QString &caption, const 
 
 void Desktop::openFolder(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!QFileInfo(path).isDir())
+        return;
+    openOnDesktop(path, QStringLiteral("Could not open the folder \"%1\".").arg(path));
 }
 
 void Desktop::openUrl(const QString &address)
 {
-    QDesktopServices::openUrl(QUrl(address));
+    openOnDesktop(address, QStringLiteral("Could not open the web page %1.").arg(address));
+}
+
+void Desktop::notify(const QString &summary, const QString &body)
+{
+    sendNotification(QDBusConnection::sessionBus(),
+                     notificationCall(QCoreApplication::applicationName(), summary, body));
 }
 
 void Desktop::shutdown(QWidget *parent)

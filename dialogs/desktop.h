@@ -1,7 +1,8 @@
 // The desktop layer: everything that leaves the program goes through here —
-// message boxes, the file dialog, opening a folder or a web page, and shutting
-// the computer down. The program installs the real one; tests install a
-// recorder, so that no test ever opens a browser or powers the machine off.
+// message boxes, the file dialog, opening a folder or a web page, desktop
+// notifications, and shutting the computer down. The program installs the
+// real one; tests install a recorder, so that no test ever opens a browser
+// or powers the machine off.
 #pragma once
 
 #include <QString>
@@ -28,9 +29,17 @@ public:
                                     const QStringList &filters);
 
     // The desktop's default action on a folder (the file browser) or on a web
-    // address (the browser). Nothing waits for it; failures are not reported.
+    // address (the browser), through xdg-open. Nothing waits for it; when it
+    // cannot be done (no xdg-open, no program for the folder or the page, that
+    // program failed at once) a warning says so. A folder that does not exist
+    // opens nothing and says nothing.
     virtual void openFolder(const QString &path);
     virtual void openUrl(const QString &address);
+
+    // A desktop notification with `summary` and `body`, over the session bus
+    // (org.freedesktop.Notifications). Silently nothing where no session bus
+    // or no notification service runs.
+    virtual void notify(const QString &summary, const QString &body);
 
     // Shuts the computer down after a box that counts down 30 seconds and
     // offers Cancel, so that nobody loses the work of other open programs.

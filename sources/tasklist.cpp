@@ -17,6 +17,8 @@ QStringList addFilesFilters()
         {"RM Format(*.rm;*.rmvb;*.ram;)", "*.rm;*.rmvb;*.ram;"},
         {"FLV Format(*.flv;)", "*.flv;"},
         {"All File(*.*)", "*.*;"},
+        // The audio formats the probe reads, for the audio editions.
+        {"Audio Files", "*.mp3;*.wav;*.ogg;*.flac;*.m4a;*.aac;*.wma;*.amr;"},
     };
     // Qt reads a filter's patterns from its last parentheses, separated by
     // blanks, so each label gets its patterns once more in that form.

@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <optional>
 
-// The twelve filters of the add-files dialog as Qt name filters, the first
-// one ("All Support Format") the default. Each keeps its label and patterns.
+// The filters of the add-files dialog as Qt name filters, the first one
+// ("All Support Format") the default: the twelve of the file converter,
+// then "Audio Files" (mp3, wav, ogg, flac, m4a, aac, wma, amr), so that the
+// audio editions can pick audio sources. Each keeps its label and patterns.
 QStringList addFilesFilters();
 
 // The folder scan takes entries whose extension (from the last dot, any

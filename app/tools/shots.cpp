@@ -11,13 +11,17 @@
 #include "dialogs/desktop.h"
 #include "profiles/catalogue.h"
 #include "profiles/picker.h"
+#include "sources/taskrows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <clocale>
 #include <cstdio>
 #include <functional>
@@ -33,6 +37,7 @@ public:
     bool confirm(QWidget *, const QString &) override { return true; }
     void openFolder(const QString &) override {}
     void openUrl(const QString &) override {}
+    void notify(const QString &, const QString &) override {}
     void shutdown(QWidget *) override {}
 };
 
@@ -43,8 +48,9 @@ struct Shot {
     QString file;
     QString edition;
     std::function<void(Tfm_main &)> prepare;
-    // When set, the pop-up menu it opens is pictured as well ("FILE-menu.png").
-    std::function<QMenu *(Tfm_main &)> menu = nullptr;
+    // When set, the pop-up (a menu, an open drop-down list) it opens is
+    // pictured as well ("FILE-menu.png").
+    std::function<QWidget *(Tfm_main &)> menu = nullptr;
 };
 
 // Shows profile n as a profile load would: category, pointer and name
@@ -109,6 +115,49 @@ QList<Shot> pickerShots()
     return shots;
 }
 
+// Rows whose names hold underscores, with the quality boxes of a profile that
+// offers the original quality (long items).
+void fillListRows(Tfm_main &w)
+{
+    chooseProfile(w, 2);
+    w.cb_videobitrate->setCurrentIndex(w.cb_videobitrate->count() - 1);
+    w.cb_audiobitrate->setCurrentIndex(w.cb_audiobitrate->count() - 1);
+    const char *const names[] = {"clip_h264", "holiday_2023_beach_day", "my_gig_live_cut",
+                                 "g_j_p_q_y"};
+    const char *const statuses[] = {"Finish", "Failed", "42.17%", "Ready"};
+    for (int i = 0; i < 4; ++i) {
+        Toriginalinfo source;
+        source.sourcePath = QStringLiteral("/videos/%1.mp4").arg(QLatin1String(names[i]));
+        source.frameSize = QStringLiteral("1280x720");
+        source.durationText = QStringLiteral("00:01:3%1").arg(i);
+        source.videoRate = QStringLiteral("1077");
+        source.audioRate = QStringLiteral("128");
+        TaskRow row = fileRow(source, QStringLiteral("10.63MB"));
+        row.cells[StatusColumn] = QString::fromLatin1(statuses[i]);
+        w.taskRows.add(row);
+    }
+    w.lv->show();
+    w.lv->topLevelItem(1)->setSelected(true);
+}
+
+QList<Shot> listShots()
+{
+    QList<Shot> shots;
+    for (const QString &edition : {QStringLiteral("clipforge"), QStringLiteral("vexmo-converter")})
+        shots << Shot{edition + QStringLiteral("-list"), edition, fillListRows,
+                      [](Tfm_main &w) -> QWidget * {
+                          w.cb_videobitrate->showPopup();
+                          return w.cb_videobitrate->view()->window();
+                      }};
+    shots << Shot{QStringLiteral("clipforge-list-context"), QStringLiteral("clipforge"),
+                  fillListRows, [](Tfm_main &w) -> QWidget * {
+                      QMenu *menu = w.taskListMenu(1);
+                      menu->popup(w.lv->mapToGlobal(QPoint(40, 50)));
+                      return menu;
+                  }};
+    return shots;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -139,6 +188,7 @@ int main(int argc, char *argv[])
                                     QStringLiteral("vexmo-dvd-ripper")})
             shots << Shot{name, name, [](Tfm_main &w) { chooseProfile(w, w.loadedProfile > 0 ? w.loadedProfile : 1); }};
         shots << pickerShots();
+        shots << listShots();
     }
 
     for (const Shot &shot : shots) {
@@ -157,7 +207,7 @@ int main(int argc, char *argv[])
         }
         std::printf("%s\n", qPrintable(file));
         if (shot.menu) {
-            QMenu *menu = shot.menu(*forms.fm_main);
+            QWidget *menu = shot.menu(*forms.fm_main);
             for (int i = 0; i < 10; ++i)
                 QApplication::processEvents();
             const QString menuFile = outDir + QLatin1Char('/') + shot.file + QStringLiteral("-menu.png");

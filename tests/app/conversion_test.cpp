@@ -142,13 +142,14 @@ TEST_F(Conversion, StopDuringTheSecondOfThreeRows)
     EXPECT_FALSE(w->ProgressBar1->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->runner.process.pid <= 0; }, 10000));
     QTest::qWait(200);
-    EXPECT_EQ(statuses(w), QStringList({"Finish", "Stop", "Status"}));
+    // Every row read "Ready" when the batch started; the third keeps it.
+    EXPECT_EQ(statuses(w), QStringList({"Finish", "Stop", "Ready"}));
     EXPECT_TRUE(w.recorder.texts(QStringLiteral("openFolder")).isEmpty());
     EXPECT_TRUE(w.recorder.texts(QStringLiteral("shutdown")).isEmpty());
     EXPECT_TRUE(processesMentioning(outFolder).isEmpty());
     // A stop with nothing running does nothing.
     w->Skin1Click(QStringLiteral("stopconverter"));
-    EXPECT_EQ(statuses(w), QStringList({"Finish", "Stop", "Status"}));
+    EXPECT_EQ(statuses(w), QStringList({"Finish", "Stop", "Ready"}));
 }
 
 TEST_F(Conversion, ASourceDeletedAfterItWasAddedFailsAndTheOthersFinish)

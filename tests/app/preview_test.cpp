@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -490,20 +491,20 @@ TEST(PreviewPosition, TheBarStaysWhileItIsDragged)
     EXPECT_EQ(playBar(w), 5111);
 }
 
-// Seeking by releasing the bar: DVD mode only. A file stands in for the
-// DVD reference; the DVD start plays it without the seek to 0.
+// Seeking by releasing the bar, in both run modes. In DVD mode a file stands
+// in for the DVD reference; the DVD start plays it without the seek to 0.
 struct BarCase {
     const char *edition;
-    bool seeks;
+    bool dvd;
 };
 
 class BarRelease : public Preview, public ::testing::WithParamInterface<BarCase> {};
 
-TEST_P(BarRelease, SeeksInDvdModeOnly)
+TEST_P(BarRelease, Seeks)
 {
     const BarCase &c = GetParam();
     MainWindow w(QLatin1String(c.edition));
-    addRow(w, clip10(), QStringLiteral("00:00:10"));
+    select(w, addRow(w, clip10(), QStringLiteral("00:00:10")));
     bool dragging = false;
     int heldBar = -1;
     bool released = false;
@@ -518,33 +519,80 @@ TEST_P(BarRelease, SeeksInDvdModeOnly)
         w->Skin1MouseUp(QStringLiteral("play_bar"));
         released = true;
     });
-    playing.when([&] { return released && w->previewElapsed >= (c.seeks ? 8 : 4); },
+    playing.when([&] { return released && w->previewElapsed >= 8; },
                  [&] { w->Skin1Click(QStringLiteral("stopplay")); });
-    // The DVD start: previewing set by the caller, no seek to 0.
-    w->previewing = true;
-    w->previewRow = 0;
-    w->previewStartOffset = 0;
-    w->playPreview(clip10(), false);
-    w->previewing = false;
+    if (c.dvd) {
+        // The DVD start: previewing set by the caller, no seek to 0.
+        w->previewing = true;
+        w->previewRow = 0;
+        w->previewStartOffset = 0;
+        w->playPreview(clip10(), false);
+        w->previewing = false;
+    } else {
+        playing.run();
+    }
     EXPECT_FALSE(playing.expired);
-    EXPECT_EQ(dragging, c.seeks);
+    EXPECT_TRUE(dragging);
     EXPECT_FALSE(w->barDragging);
     const QStringList &times = playing.shown.times;
-    if (c.seeks) {
-        EXPECT_EQ(heldBar, 7500) << "the positions moved a held bar";
-        EXPECT_TRUE(times.contains(QStringLiteral("00:00:08"))) << times.join(' ').toStdString();
-        EXPECT_FALSE(times.contains(QStringLiteral("00:00:05"))) << times.join(' ').toStdString();
-    } else {
-        EXPECT_EQ(heldBar, 2000);
-        EXPECT_EQ(times.mid(0, 5), QStringList({"00:00:00", "00:00:01", "00:00:02", "00:00:03",
-                                               "00:00:04"}));
-    }
+    EXPECT_EQ(heldBar, 7500) << "the positions moved a held bar";
+    EXPECT_TRUE(times.contains(QStringLiteral("00:00:08"))) << times.join(' ').toStdString();
+    EXPECT_FALSE(times.contains(QStringLiteral("00:00:05"))) << times.join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BarRelease,
                          ::testing::Values(BarCase{"clipforge-dvd", true},
                                            BarCase{"clipforge", false}),
-                         [](const auto &info) { return std::string(info.param.seeks ? "Dvd" : "File"); });
+                         [](const auto &info) {
+                             return std::string(info.param.dvd ? "Dvd" : "File");
+                         });
+
+// A click on the bar of a paused file preview: the picture and the time move
+// to the clicked place at once, and the preview stays paused.
+TEST_F(Preview, AClickOnTheBarWhilePausedMovesThePicture)
+{
+    MainWindow w(QStringLiteral("clipforge"));
+    select(w, addRow(w, clip10(), QStringLiteral("00:00:10")));
+    const QRect bar = w->Skin1->objectRect(QStringLiteral("play_bar"));
+    ASSERT_FALSE(bar.isNull());
+    int heldAt = -1;
+    int stillAt = -1;
+    QImage before;
+    QImage after;
+    bool pausedAfter = false;
+    Playing playing(w);
+    playing.when([&] { return w->previewElapsed >= 1; },
+                 [&] {
+                     w->Skin1Click(QStringLiteral("pause"));
+                     heldAt = w->previewElapsed;
+                     playing.at(600, [&] {
+                         stillAt = w->previewElapsed;
+                         before = w->pl_play->grab().toImage();
+                         // Three quarters along the bar, pressed and released by the mouse.
+                         const QPoint place(bar.left() + bar.width() * 3 / 4, bar.center().y());
+                         QTest::mouseClick(w->Skin1, Qt::LeftButton, Qt::NoModifier, place);
+                     });
+                 });
+    playing.when([&] { return stillAt >= 0 && w->previewElapsed >= 7; },
+                 [&] {
+                     QTest::qWait(300);
+                     after = w->pl_play->grab().toImage();
+                     pausedAfter = w->previewPaused;
+                     w->Skin1Click(QStringLiteral("pause"));
+                     w->Skin1Click(QStringLiteral("stopplay"));
+                 });
+    playing.run();
+    EXPECT_FALSE(playing.expired);
+    EXPECT_EQ(stillAt, heldAt) << "paused";
+    EXPECT_TRUE(pausedAfter);
+    EXPECT_TRUE(playing.shown.times.contains(QStringLiteral("00:00:07")) ||
+                playing.shown.times.contains(QStringLiteral("00:00:08")))
+        << playing.shown.times.join(' ').toStdString();
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(after.isNull());
+    EXPECT_NE(before, after) << "the picture stayed";
+    EXPECT_FALSE(w->previewPaused);
+}
 
 TEST(PreviewBar, AReleaseAfterThePreviewEndedStillEndsTheDrag)
 {

@@ -209,7 +209,8 @@ TEST(RunnerBatch, StopEndsTheEncoderAndEverythingItStarted)
     EXPECT_TRUE(processGroupGone(group));
     EXPECT_EQ(r.status(0), QStringLiteral("Finish"));
     EXPECT_EQ(r.status(1), QStringLiteral("Stop"));
-    EXPECT_EQ(r.status(2), QString());
+    // Every row read "Ready" when the batch started; the third keeps it.
+    EXPECT_EQ(r.status(2), QStringLiteral("Ready"));
     EXPECT_TRUE(r.recorder().calls.isEmpty());
     EXPECT_FALSE(r.w().lastJobFailed);
     // Stop's row count + 1, moved on once more by the job's end.
@@ -304,8 +305,10 @@ TEST(RunnerReal, AJobShowsProgressAndEndsFinishOrFailed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.converting; }, 120000));
 
     EXPECT_GT(highest, 0);
-    EXPECT_GE(statuses.size(), 3);
-    EXPECT_TRUE(statuses.first().endsWith(QLatin1Char('%')));
+    // "Ready" when the batch starts, then the progress, then the end.
+    ASSERT_GE(statuses.size(), 4);
+    EXPECT_EQ(statuses.first(), QStringLiteral("Ready"));
+    EXPECT_TRUE(statuses[1].endsWith(QLatin1Char('%')));
     EXPECT_EQ(w.lv->topLevelItem(0)->text(4), QStringLiteral("Finish"));
     EXPECT_EQ(w.lv->topLevelItem(1)->text(4), QStringLiteral("Failed"));
     const QJsonObject probe = ffprobe(out + QStringLiteral("/my clip.avi"));

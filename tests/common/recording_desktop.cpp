@@ -20,6 +20,10 @@ QStringList RecordingDesktop::chooseFiles(QWidget *, const QString &caption, con
 }
 void RecordingDesktop::openFolder(const QString &path) { calls.append({"openFolder", path}); }
 void RecordingDesktop::openUrl(const QString &address) { calls.append({"openUrl", address}); }
+void RecordingDesktop::notify(const QString &summary, const QString &body)
+{
+    notifications << summary + QLatin1Char('\n') + body;
+}
 void RecordingDesktop::shutdown(QWidget *) { calls.append({"shutdown", QString()}); }
 
 QStringList RecordingDesktop::texts(const QString &kind) const

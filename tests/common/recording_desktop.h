@@ -1,5 +1,5 @@
-// A desktop layer for tests: records every box, folder, web page and
-// shutdown request instead of carrying it out.
+// A desktop layer for tests: records every box, folder, web page,
+// notification and shutdown request instead of carrying it out.
 #pragma once
 
 #include "dialogs/desktop.h"
@@ -15,6 +15,9 @@ public:
         QString text;
     };
     QList<Call> calls;
+    // Desktop notifications, each its summary, a line break and its body.
+    // Kept apart from `calls`: a notification asks nothing of the user.
+    QStringList notifications;
     // Answer of the next confirm() calls.
     bool confirmAnswer = true;
     // Files handed back by the next chooseFiles() call (then emptied).
@@ -27,11 +30,16 @@ public:
     QStringList chooseFiles(QWidget *, const QString &caption, const QStringList &filters) override;
     void openFolder(const QString &path) override;
     void openUrl(const QString &address) override;
+    void notify(const QString &summary, const QString &body) override;
     void shutdown(QWidget *) override;
 
     // The calls of one kind, by text.
     QStringList texts(const QString &kind) const;
-    void clear() { calls.clear(); }
+    void clear()
+    {
+        calls.clear();
+        notifications.clear();
+    }
 };
 
 // Installs a recorder for the life of one test.

@@ -47,11 +47,14 @@ TEST(TaskList, FolderScanExtensions)
 TEST(TaskList, AddFilesFiltersKeepLabelsAndPatterns)
 {
     const QStringList filters = addFilesFilters();
-    ASSERT_EQ(filters.size(), 12);
+    ASSERT_EQ(filters.size(), 13);
     EXPECT_TRUE(filters[0].startsWith(QStringLiteral("All Support Format (*.avi *.mpg *.mpeg")));
     EXPECT_EQ(filters[3], QStringLiteral("AVI Format(*.avi;) (*.avi)"));
     EXPECT_EQ(filters[6], QStringLiteral("MP4 Format(*.mp4;*.m4v;*.m4a) (*.mp4 *.m4v *m4a)"));
     EXPECT_EQ(filters[11], QStringLiteral("All File(*.*) (*)"));
+    // One more at the end, for the audio formats the probe reads.
+    EXPECT_EQ(filters[12],
+              QStringLiteral("Audio Files (*.mp3 *.wav *.ogg *.flac *.m4a *.aac *.wma *.amr)"));
 }
 
 // Rows named "0" to "n-1" by their source paths.
