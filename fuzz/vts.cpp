@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string subtitle = input.ConsumeBool() ? "0" : "0x21";
     char name[32];
     std::snprintf(name, sizeof name, "VTS_%02d_0.IFO", titleSet);
-    const std::string ifoPath = folder + "/VIDEO_TS/" + name;
+    // The VIDEO_TS folder of the file system's root stands right below "/".
+    const std::string ifoPath = (folder == "/" ? "" : folder) + "/VIDEO_TS/" + name;
 
     const std::string written = dvd::writeVtsReference(ifoPath, start, end, audio, subtitle);
     const auto back = dvd::readVtsReference(written, &why);

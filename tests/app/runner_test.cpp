@@ -276,20 +276,23 @@ TEST(RunnerReal, AJobShowsProgressAndEndsFinishOrFailed)
     Tfm_main &w = window.w();
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("my clip.avi"));
+    // Long enough that the encoder reports its progress several times apart:
+    // the lines of one read all show the read's first time, so a job that
+    // ends within one read shows none.
     ASSERT_TRUE(makeClip(
-        clip, {6.0, "320x240", 25, true, 44100, 2, {"-c:v", "mpeg4", "-c:a", "libmp3lame"}}));
+        clip, {20.0, "320x240", 25, true, 44100, 2, {"-c:v", "mpeg4", "-c:a", "libmp3lame"}}));
     // Profile 2 at its smallest size; the second row's source is gone, so
     // its encoder fails.
     w.currentProfile = 2;
     w.loadProfile(2);
     w.cb_size->setCurrentIndex(w.cb_size->findText(QStringLiteral("176x144")));
     ASSERT_EQ(w.cb_size->currentText(), QStringLiteral("176x144"));
-    w.taskRows.add(fileRow({clip, QStringLiteral("320x240"), QStringLiteral("00:00:06"),
+    w.taskRows.add(fileRow({clip, QStringLiteral("320x240"), QStringLiteral("00:00:20"),
                             QStringLiteral("400"), QStringLiteral("128")},
                            QString()));
     w.taskRows.add(
         fileRow({dir.filePath(QStringLiteral("gone.avi")), QStringLiteral("320x240"),
-                 QStringLiteral("00:00:06"), QStringLiteral("400"), QStringLiteral("128")},
+                 QStringLiteral("00:00:20"), QStringLiteral("400"), QStringLiteral("128")},
                 QString()));
     QStringList statuses;
     QObject::connect(w.lv, &QTreeWidget::itemChanged, [&](QTreeWidgetItem *item, int column) {
