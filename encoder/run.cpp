@@ -5,9 +5,12 @@
 #include "encoder/describe.h"
 #include "encoder/media.h"
 #include "encoder/options.h"
+#include "encoder/output.h"
 #include "encoder/process.h"
 #include "encoder/progress.h"
+#include "encoder/shape.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -97,52 +100,104 @@ void relayConsole(std::vector<int> fds)
             close(source.fd);
 }
 
-bool outputWritten(const std::string &output)
+// The end of a job, whatever its way: the written file takes the output's
+// name (or the next free one) when FFmpeg succeeded, or when it finished
+// its file after an asked stop and the file opens as media; otherwise it is
+// dropped. Dies of the stop signal when one came.
+int finishJob(int status, OutputFile &output, const std::string &name)
 {
-    if (output == "-")
-        return true;
-    struct stat info = {};
-    if (stat(output.c_str(), &info) != 0)
-        return false;
-    return !S_ISREG(info.st_mode) || info.st_size > 0;
-}
-
-int finishJob(int status, const std::string &output)
-{
-    finishPendingSignal();
-    if (status == 0 && !outputWritten(output)) {
-        say("register.dat: no output was written to " + printableText(output, kMaxPathBytes));
-        return 1;
+    const bool stopped = stopRequested();
+    // FFmpeg exits 255 after finishing its file on an interrupt; a status
+    // from 128 up to 254 is a signal that ended it before.
+    const bool closedByFfmpeg = status == 0 || (stopped && status == 255);
+    bool keep = closedByFfmpeg && output.hasContent();
+    if (keep && stopped && !output.inPlace())
+        keep = readableMedia(output.ffmpegTarget());
+    if (!keep) {
+        output.discard();
+        if (status == 0 && !stopped) {
+            say("register.dat: no output was written to " + printableText(name, kMaxPathBytes));
+            status = 1;
+        }
+        finishPendingSignal();
+        return status;
     }
+    std::string error;
+    const std::optional<std::string> kept = output.keep(error);
+    if (!kept) {
+        say("register.dat: " + printableText(error, kMaxPathBytes));
+        finishPendingSignal();
+        return status == 0 ? 1 : status;
+    }
+    if (!output.inPlace()) {
+        if (*kept != name)
+            say("register.dat: " + printableText(name, kMaxPathBytes) +
+                " is taken; the output takes the next free name");
+        say(std::string(kOutputWrittenLine) + printableText(*kept, kMaxPathBytes));
+    }
+    finishPendingSignal();
     return status;
 }
 
-std::string outputArgument(const std::string &output)
+// Prepares the job's output; on failure says why (as FFmpeg says it) and
+// returns false.
+bool prepareOutput(OutputFile &output, const CommandLine &line)
 {
-    return output == "-" ? output : ffmpegPath(output);
+    std::string error;
+    if (output.prepare(line.output, line.input, error))
+        return true;
+    say(printableText(error, kMaxPathBytes));
+    return false;
 }
 
-// Runs one FFmpeg with `args` (after the common head) and relays its console.
-int runFfmpeg(const std::vector<std::string> &args, const std::string &output)
+// The words that end FFmpeg's command line: the muxer (which the name of
+// the file FFmpeg writes may not tell) and that file.
+std::optional<std::vector<std::string>>
+outputArguments(const OutputRequest &request, const OutputFile &output, const std::string &name)
 {
+    if (output.inPlace() || !request.format.empty())
+        return std::vector<std::string>{output.ffmpegTarget()};
+    const std::string muxer = muxerNameFor(name);
+    if (muxer.empty()) {
+        const std::string shown = printableText(name, kMaxPathBytes);
+        say("Unable to find a suitable output format for '" + shown + "'");
+        say(shown + ": Invalid argument");
+        return std::nullopt;
+    }
+    return std::vector<std::string>{"-f", muxer, output.ffmpegTarget()};
+}
+
+// Runs one FFmpeg with `args` (after the common head; the output
+// arguments are added here) and relays its console.
+int runFfmpeg(std::vector<std::string> args, const CommandLine &line, const OutputRequest &request,
+              OutputFile &output)
+{
+    const auto ending = outputArguments(request, output, line.output);
+    if (!ending)
+        return 1;
+    args.insert(args.end(), ending->begin(), ending->end());
     std::vector<std::string> argv = kFfmpegHead;
     argv.insert(argv.end(), args.begin(), args.end());
     int console[2];
     if (!makePipe(console))
         return startFailure(errno);
-    const Spawned ffmpeg = spawnChild(argv, -1, STDOUT_FILENO, console[1]);
+    const Spawned ffmpeg =
+        spawnChild(argv, -1, STDOUT_FILENO, console[1], output.inheritedDescriptor());
     close(console[1]);
     if (ffmpeg.pid < 0) {
         close(console[0]);
         return startFailure(ffmpeg.error);
     }
     relayConsole({console[0]});
-    return finishJob(waitChild(ffmpeg.pid), output);
+    return finishJob(waitChild(ffmpeg.pid), output, line.output);
 }
 
 std::vector<std::string> inputArguments(const CommandLine &line)
 {
     std::vector<std::string> args = line.leading;
+    // The file FFmpeg writes exists already: it is ours to write.
+    if (std::find(args.begin(), args.end(), "-y") == args.end())
+        args.push_back("-y");
     args.push_back("-i");
     args.push_back(ffmpegPath(line.input));
     return args;
@@ -152,9 +207,12 @@ std::vector<std::string> inputArguments(const CommandLine &line)
 // FFmpeg decodes the audio to 8000 Hz mono samples, this program encodes
 // them, and a second FFmpeg muxes the AMR stream (copied) with the video,
 // whose console is the one relayed.
-int runAmrJob(const CommandLine &line, int bitRate, bool withVideo,
-              const std::vector<std::string> &videoExtra)
+int runAmrJob(const CommandLine &line, const OutputRequest &request, OutputFile &output,
+              int bitRate, bool withVideo, const std::vector<std::string> &videoExtra)
 {
+    const auto ending = outputArguments(request, output, line.output);
+    if (!ending)
+        return 1;
     const std::vector<std::string> decodeArgs = {
         kFfmpeg, "-hide_banner", "-nostdin", "-nostats", "-v",       "error",
         "-i",    ffmpegPath(line.input), "-map", "0:a:0", "-vn", "-sn", "-dn", "-ac", "1", "-ar",
@@ -170,12 +228,14 @@ int runAmrJob(const CommandLine &line, int bitRate, bool withVideo,
     const auto options = withoutAudioOptions(line.options);
     muxArgs.insert(muxArgs.end(), options.begin(), options.end());
     muxArgs.insert(muxArgs.end(), videoExtra.begin(), videoExtra.end());
-    muxArgs.insert(muxArgs.end(), {"-c:a", "copy", outputArgument(line.output)});
+    muxArgs.insert(muxArgs.end(), {"-c:a", "copy"});
+    muxArgs.insert(muxArgs.end(), ending->begin(), ending->end());
 
     int pcm[2], amr[2], decodeConsole[2], muxConsole[2];
     if (!makePipe(pcm) || !makePipe(amr) || !makePipe(decodeConsole) || !makePipe(muxConsole))
         return startFailure(errno);
-    const Spawned mux = spawnChild(muxArgs, amr[0], STDOUT_FILENO, muxConsole[1]);
+    const Spawned mux =
+        spawnChild(muxArgs, amr[0], STDOUT_FILENO, muxConsole[1], output.inheritedDescriptor());
     close(amr[0]);
     close(muxConsole[1]);
     if (mux.pid < 0) {
@@ -222,14 +282,16 @@ int runAmrJob(const CommandLine &line, int bitRate, bool withVideo,
     relay.join();
     const int muxStatus = waitChild(mux.pid);
     const int decodeStatus = decode.pid >= 0 ? waitChild(decode.pid) : 1;
-    if (muxStatus != 0)
-        return finishJob(muxStatus, line.output);
+    // After an asked stop the muxer's own end decides: the decoder was
+    // stopped too.
+    if (muxStatus != 0 || stopRequested())
+        return finishJob(muxStatus, output, line.output);
     if (encodeFailed || (!muxStoppedReading && decodeStatus != 0)) {
-        finishPendingSignal();
+        output.discard();
         say("register.dat: the audio track could not be encoded as AMR-NB");
         return decodeStatus != 0 ? decodeStatus : 1;
     }
-    return finishJob(0, line.output);
+    return finishJob(0, output, line.output);
 }
 
 // "-i FILE": prints the description (one write) and returns 0, or prints
@@ -247,16 +309,34 @@ int runProbe(const std::string &path)
     return 0;
 }
 
+// The options that keep the picture's shape for this job, said on a line
+// when there are any.
+std::vector<std::string> shapeOptions(const CommandLine &line, const SourcePicture &picture)
+{
+    const FrameRequest frame = scanFrameRequest(line.options);
+    const auto fit = fitPicture(frame, picture);
+    if (!fit)
+        return {};
+    say("register.dat: the picture keeps its shape: " + std::to_string(fit->width) + "x" +
+        std::to_string(fit->height) + " inside " + std::to_string(frame.width) + "x" +
+        std::to_string(frame.height) + ", the rest black");
+    return {"-vf", fit->filter};
+}
+
 // "-y -i INPUT OPTIONS… OUTPUT": runs FFmpeg and relays its console; returns
 // FFmpeg's status, 0 only when the output was written.
 int runConversion(const CommandLine &line)
 {
+    OutputFile output;
+    if (!prepareOutput(output, line))
+        return 1;
     const OutputRequest request = scanOptions(line.options);
     const std::string audioEncoder =
         request.audioCodec.empty() ? defaultEncoder(request.format, line.output, true) : request.audioCodec;
     const std::string videoEncoder =
         request.videoCodec.empty() ? defaultEncoder(request.format, line.output, false) : request.videoCodec;
     const bool amr = !request.noAudio && isAmrNbEncoderName(audioEncoder);
+    const InputStreams input = inspectInput(line.input);
 
     std::vector<std::string> extra;
     const auto videoChange = planVideoRate(request, videoEncoder);
@@ -264,9 +344,10 @@ int runConversion(const CommandLine &line)
         say(videoChange->message);
         extra = videoChange->options;
     }
+    const std::vector<std::string> shape = shapeOptions(line, input.picture);
+    extra.insert(extra.end(), shape.begin(), shape.end());
 
     if (amr) {
-        const InputStreams input = inspectInput(line.input);
         const bool withVideo = !request.noVideo && !videoEncoder.empty();
         if (input.readable && input.hasAudio) {
             const auto change = planAudioRate(request, {audioEncoder, 8000, 1}, audioEncoderOpens);
@@ -274,7 +355,7 @@ int runConversion(const CommandLine &line)
                 say(change->message);
             if ((request.sampleRate && request.sampleRate != 8000) || request.channels > 1)
                 say("register.dat: AMR-NB takes 8000 Hz mono only; using -ar 8000 -ac 1");
-            return runAmrJob(line, amrNbJobRate(request), withVideo, extra);
+            return runAmrJob(line, request, output, amrNbJobRate(request), withVideo, extra);
         }
         if (input.readable && withVideo) {
             // No audio to encode: the video alone.
@@ -282,19 +363,16 @@ int runConversion(const CommandLine &line)
             const auto options = withoutAudioOptions(line.options);
             args.insert(args.end(), options.begin(), options.end());
             args.insert(args.end(), extra.begin(), extra.end());
-            args.insert(args.end(), {"-an", outputArgument(line.output)});
-            return runFfmpeg(args, line.output);
+            args.push_back("-an");
+            return runFfmpeg(args, line, request, output);
         }
         // An unreadable input, or an audio file without audio: FFmpeg says why.
     } else if (!request.noAudio && !request.audioBitRate.empty() && audioEncoder != "copy") {
         AudioContext audio{audioEncoder, request.sampleRate, request.channels};
-        if (!audio.sampleRate || !audio.channels) {
-            const InputStreams input = inspectInput(line.input);
-            if (!audio.sampleRate)
-                audio.sampleRate = input.sampleRate;
-            if (!audio.channels)
-                audio.channels = input.channels;
-        }
+        if (!audio.sampleRate)
+            audio.sampleRate = input.sampleRate;
+        if (!audio.channels)
+            audio.channels = input.channels;
         if (const auto change = planAudioRate(request, audio, audioEncoderOpens)) {
             say(change->message);
             extra.insert(extra.end(), change->options.begin(), change->options.end());
@@ -304,8 +382,7 @@ int runConversion(const CommandLine &line)
     std::vector<std::string> args = inputArguments(line);
     args.insert(args.end(), line.options.begin(), line.options.end());
     args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back(outputArgument(line.output));
-    return runFfmpeg(args, line.output);
+    return runFfmpeg(args, line, request, output);
 }
 
 } // namespace
