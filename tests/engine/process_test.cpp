@@ -308,6 +308,9 @@ TEST_F(ProcessTest, StopForcesAChildThatDoesNotEndWithinTheGrace)
         ChildProcess child = startChild(encoder, {}, dir.path());
         ASSERT_GT(child.pid, 0) << c.what;
         ASSERT_GT(fakeStarted(encoder), 0) << c.what;
+        // The fake writes its pid before it runs the trap: give it the time
+        // to get there, or the interrupt ends it before the trap is set.
+        QThread::msleep(200);
         QObject context;
         QElapsedTimer clock;
         clock.start();
