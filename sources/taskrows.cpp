@@ -49,6 +49,14 @@ void TaskRows::setChecked(int row, bool checked)
     tell(Change::Check, row);
 }
 
+void TaskRows::setJobResult(int row, const JobResult &result)
+{
+    if (!contains(row) || rows_[row].job == result)
+        return;
+    rows_[row].job = result;
+    tell(Change::Job, row);
+}
+
 RowRemoval TaskRows::removeSelected(QVector<bool> selected)
 {
     RowRemoval removal;
