@@ -154,11 +154,14 @@ void Tfm_main::showTaskRowChange(TaskRows::Change change, int row, int column)
             item->setCheckState(NameColumn, taskRows.at(row).checked ? Qt::Checked : Qt::Unchecked);
         break;
     case TaskRows::Change::Job:
-        // A failed row tells why when the pointer rests on it.
-        if (QTreeWidgetItem *item = lv->topLevelItem(row))
+        // A failed row tells why when the pointer rests on it, a converted
+        // one where its file went.
+        if (QTreeWidgetItem *item = lv->topLevelItem(row)) {
+            const QString tip = taskRows.at(row).toolTip();
             for (int c = 0; c < taskColumnCount; ++c)
-                if (item->toolTip(c) != taskRows.at(row).failure())
-                    item->setToolTip(c, taskRows.at(row).failure());
+                if (item->toolTip(c) != tip)
+                    item->setToolTip(c, tip);
+        }
         break;
     }
 }

@@ -13,6 +13,15 @@ TaskRow fileRow(const Toriginalinfo &source, const QString &outputSize)
     return row;
 }
 
+QString TaskRow::toolTip() const
+{
+    if (!job.failure.isEmpty())
+        return job.failure;
+    if (!job.outputFile.isEmpty())
+        return QStringLiteral("Saved as ") + job.outputFile;
+    return QString();
+}
+
 QVector<bool> TaskRows::checkedRows() const
 {
     QVector<bool> checked;

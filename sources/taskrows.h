@@ -34,6 +34,10 @@ struct TaskRow {
     const QString &status() const { return cells[StatusColumn]; }
     // Why the row's last job failed; empty unless it failed.
     const QString &failure() const { return job.failure; }
+    // What the row says when the pointer rests on it: why its last job
+    // failed, or the file it wrote ("Saved as NAME", the name the output
+    // took); empty before its first job.
+    QString toolTip() const;
 };
 
 // A file row for `source`: its caption (the file name without folder and

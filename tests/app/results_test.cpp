@@ -140,6 +140,7 @@ TEST_F(Results, StopLeavesAPlayableFile)
     const QString stopped = outFolder + QStringLiteral("/long.mp4");
     EXPECT_EQ(folderEntries(outFolder), QStringList{QStringLiteral("long.mp4")});
     EXPECT_EQ(w->taskRows.at(0).job.outputFile, stopped);
+    EXPECT_EQ(w->lv->topLevelItem(0)->toolTip(0), QStringLiteral("Saved as ") + stopped);
     const QJsonObject probe = ffprobe(stopped);
     const double seconds = probe.value("format").toObject().value("duration").toString().toDouble();
     EXPECT_GT(seconds, 9.0);
@@ -201,7 +202,9 @@ TEST_F(Results, AFailedRowSaysWhy)
             w.recorder.clear();
             emit w->lv->itemDoubleClicked(item, 0);
             if (!failed.contains(row)) {
-                EXPECT_TRUE(item->toolTip(4).isEmpty());
+                // A converted row says where its file went; no dialog.
+                EXPECT_EQ(item->toolTip(4),
+                          QStringLiteral("Saved as ") + outFolder + QStringLiteral("/a.mp4"));
                 EXPECT_TRUE(w.recorder.calls.isEmpty());
                 continue;
             }

@@ -192,6 +192,11 @@ TEST(TaskRows, AJobResultStaysWithItsRow)
     // Removing the first row keeps the result with its row.
     rows.removeSelected({true, false});
     EXPECT_EQ(rows.at(0).job, failed);
+    EXPECT_EQ(rows.at(0).toolTip(), failed.failure);
     rows.setJobResult(0, JobResult());
     EXPECT_TRUE(rows.at(0).failure().isEmpty());
+    EXPECT_TRUE(rows.at(0).toolTip().isEmpty());
+    rows.setJobResult(
+        0, {QString(), QStringLiteral("/logs/01 b.log"), QStringLiteral("/out/b_1.mp4")});
+    EXPECT_EQ(rows.at(0).toolTip(), QStringLiteral("Saved as /out/b_1.mp4"));
 }
