@@ -290,8 +290,6 @@ void Tfm_main::applyLayout()
         lv->headerItem()->setText(0, QStringLiteral("Title"));
         lvCheckBoxes = true;
     }
-    // In variant A the preview pane appears when a preview starts.
-    pl_play->setVisible(brandVariant == BrandVariant::B);
     Skin1->setEdition(runMode, brandVariant);
     showIdleHint();
 
@@ -318,6 +316,11 @@ bool Tfm_main::FormCloseQuery()
     }
     if (converting) {
         desktop().information(this, QStringLiteral("Please first stop converting!"));
+        return false;
+    }
+    // An add waiting for its probe is still running under this close.
+    if (adding) {
+        desktop().information(this, QStringLiteral("Please wait until the files have been added!"));
         return false;
     }
     saveSettings();

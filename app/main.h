@@ -13,6 +13,7 @@
 #include "engine/batch.h"
 #include "engine/convertTh.h"
 #include "engine/filejob.h"
+#include "engine/joblog.h"
 #include "engine/jobrecord.h"
 #include "engine/options.h"
 #include "engine/quality.h"
@@ -23,6 +24,7 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -167,7 +169,9 @@ public:
     // ---- Profile catalogue and picker (main_picker.cpp) -------------
     // Creates the category images, the profile buttons and the strips.
     void createPickerControls();
-    void showProfileName(int n);
+    // False when the header picture could not be loaded: the step that was
+    // naming the profile (a profile load) ends there.
+    bool showProfileName(int n);
     void openPicker(int n);
     void hidePicker();
     // False when the category's picture could not be loaded.
@@ -224,12 +228,25 @@ public:
     void setJobProgress(int32_t v);
     void Timer2Timer();
     void onEncoderExit();
-    // Ends the running encoder program and everything it started (Stop).
-    void killEncoderJob();
+    // Asks the running encoder program to finish its file and stop; it is
+    // ended by force after the grace period (Stop). Returns at once.
+    void stopEncoderJob();
+    // True while a stopped job's encoder is still finishing its file.
+    bool encoderStopping() const;
     // The last job's encoder could not start or did not exit with 0.
     bool lastJobFailed = false;
     // The encoder run of the current job: process, pipes and threads.
     TRunnerState runner;
+    // The row whose job runs (or ran last); a Stop moves `currentJob` on,
+    // not this.
+    int jobRow = -1;
+    // What the current job's encoder has said so far.
+    JobOutput jobOutput;
+    // The logs of the current batch, one per job.
+    std::optional<BatchLog> batchLog;
+    // Keeps what the job of `row` left: its log, why it failed, the name
+    // its output took.
+    void recordJobEnd(int row, const QString &status, int startError);
 
     // ---- Command line and batch control (main_batch.cpp) ------------
     // The user's choices as the option builders read them: the loaded
@@ -268,7 +285,24 @@ public:
     void addFolder();
     // What Add Folder does with the folder its chooser hands back.
     void addFolderFiles(const QString &folder);
-    void addSourceFile(const QString &path);
+    // Adds the files at `paths` one after the other, each once its probe is
+    // done, and then says in one message which files were left out and why.
+    // Refused while a batch runs or another add is under way; `folderScan`
+    // lets the window's events run between the files as a folder scan does.
+    // Every road that adds files (the dialogs, a drop) goes through here.
+    void addSourceFiles(const QStringList &paths, bool folderScan = false);
+    // Probes one file and adds its row; false (with the reason in
+    // `whyLeftOut`) when the probe cannot describe it. Refused (false, no
+    // reason) while another probe runs.
+    bool addSourceFile(const QString &path, QString *whyLeftOut = nullptr);
+    // Set while an add waits for its probes.
+    bool adding = false;
+    // Shows "Please wait until the files have been added!" and returns true
+    // while an add is under way.
+    bool refusedWhileAdding();
+    // The dialog with the reason why the last job of `row` failed (and
+    // where its log lies); nothing for a row whose job did not fail.
+    void showFailureReason(int row);
     void removeSelected();
     void clearList();
     void lvMouseDown();
@@ -321,10 +355,6 @@ public:
     // the caller owns it. Each entry runs its command with its guards.
     QMenu *taskListMenu(int row);
     void lvContextMenu(const QPoint &position);
-
-    // ---- Failure reasons (main_failure.cpp) ----------------------------
-    // Shows why the conversion of `row` failed.
-    void showFailureReason(int row);
 
     // ---- The hint line under the list (main_hint.cpp) -------------------
     // The skin's text "hint" shows how a batch goes while it runs ("Converting

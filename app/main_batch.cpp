@@ -69,13 +69,28 @@ void Tfm_main::applyBatchStep(const BatchStep &step)
 
 void Tfm_main::startBatch()
 {
-    if (refusedWhileBusy())
+    if (refusedWhileBusy() || refusedWhileAdding())
         return;
     if (taskRows.isEmpty())
         return;
-    if (runMode == RunMode::File && outputFolderPath(ed_output->text()).isEmpty()) {
-        desktop().warning(this, QString::fromLatin1(noOutputFolderMessage));
+    if (encoderStopping()) {
+        // A stopped job's encoder is still finishing its file (a few
+        // seconds at most); two encoders never run at once.
+        desktop().warning(this, QString::fromLatin1(stillStoppingMessage));
         return;
+    }
+    if (runMode == RunMode::File) {
+        const QString folder = outputFolderPath(ed_output->text());
+        if (folder.isEmpty()) {
+            desktop().warning(this, QString::fromLatin1(noOutputFolderMessage));
+            return;
+        }
+        // One clear warning before the batch instead of a column of "Failed".
+        const QString problem = outputFolderProblem(folder);
+        if (!problem.isEmpty()) {
+            desktop().warning(this, problem);
+            return;
+        }
     }
     resetForBatch();
     beginBatch();
@@ -86,7 +101,9 @@ void Tfm_main::stopBatch()
 {
     if (!converting)
         return;
-    killEncoderJob();
+    // The encoder is asked to finish its file: the row keeps a playable
+    // part of it. The window goes on at once; the job's end comes later.
+    stopEncoderJob();
     const BatchStep step = batchStepFor(BatchEvent::Stop, currentJob);
     for (const BatchStatus &status : step.statuses)
         taskRows.setCell(status.row, StatusColumn, status.text);
@@ -95,6 +112,7 @@ void Tfm_main::stopBatch()
 
 void Tfm_main::beginBatch()
 {
+    batchLog.emplace();
     currentJob = 0;
     progressBase = 0;
     ProgressBar1->show();

@@ -44,8 +44,13 @@ protected:
                 handlers.onMove();
             break;
         case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                // A press counts as pointing first: a picker opened under a
+                // pointer that has not moved since still knows the button.
+                if (handlers.onMove)
+                    handlers.onMove();
                 pressed_ = watched;
+            }
             break;
         case QEvent::MouseButtonRelease: {
             auto *mouse = static_cast<QMouseEvent *>(event);
@@ -172,14 +177,16 @@ void Tfm_main::createPickerControls()
     im_mainico->setToolTip(QStringLiteral("Choose the output profile"));
 }
 
-void Tfm_main::showProfileName(int n)
+bool Tfm_main::showProfileName(int n)
 {
-    // A header picture that cannot be loaded has been reported; the name is
-    // shown all the same.
-    refreshHeaderImage();
+    // A header picture that cannot be loaded has been reported and ends the
+    // step here: the name stays as it was.
+    if (!refreshHeaderImage())
+        return false;
     if (hasDisplayName(n))
         profileDisplayName = displayNameOf(n);
     setSkinText(QStringLiteral("profilestext"), profileDisplayName);
+    return true;
 }
 
 namespace {

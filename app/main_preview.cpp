@@ -96,7 +96,7 @@ void Tfm_main::onPreviewPosition(double p)
     if (t == previewElapsed)
         return;
     previewElapsed = t;
-    setSkinText(QStringLiteral("play_time"), secondsToTimeText(t));
+    setSkinText(QStringLiteral("play_time"), previewTimeText(t));
     if (!barDragging)
         setPlayBarPosition(playBarPositionFor(t, duration));
 }

@@ -57,7 +57,9 @@ void Tfm_main::showProfileQuality(const ProfileQuality &quality)
 
 void Tfm_main::loadProfile(int n)
 {
-    showProfileName(n);
+    // A header picture that cannot be loaded ends the load (reported).
+    if (!showProfileName(n))
+        return;
     // The choices made for the profile loaded until now, before the boxes change.
     saveQualityChoices(loadedProfile);
     const ProfileQuality loaded =

@@ -12,6 +12,10 @@ namespace {
 void consumeJobOutput(Tfm_main &w, TProcessor *reader)
 {
     QString &pending = reader->pendingText;
+    // The complete lines are kept for the row and the log.
+    const qsizetype lastEnd = std::max(pending.lastIndexOf(u'\r'), pending.lastIndexOf(u'\n'));
+    if (lastEnd >= 0)
+        w.jobOutput.append(pending.left(lastEnd + 1));
     consumeLines(pending, [&w, &pending] {
         const int32_t n = parseEncodedSeconds(pending);
         if (n == 0)
@@ -26,6 +30,9 @@ void consumeJobOutput(Tfm_main &w, TProcessor *reader)
 
 void Tfm_main::startEncoderJob()
 {
+    jobRow = currentJob;
+    jobOutput.clear();
+    taskRows.setJobResult(jobRow, JobResult());
     startRunner(
         runner, jobRecord, this, [this](TProcessor *reader) { consumeJobOutput(*this, reader); },
         [this] { onEncoderExit(); });
@@ -49,10 +56,19 @@ void Tfm_main::Timer2Timer()
 
 void Tfm_main::onEncoderExit()
 {
+    if (runner.reader)
+        jobOutput.append(runner.reader->pendingText);
+    jobOutput.finish();
+    const int startError = runner.process.startError;
     releaseChild(runner.process);
     // A job fails when its encoder could not start or did not exit with 0;
     // a job ended by Stop is not a failure.
     lastJobFailed = !runner.stopRequested && !runner.exit.succeeded();
+    recordJobEnd(jobRow,
+                 runner.stopRequested ? QStringLiteral("Stop")
+                 : lastJobFailed      ? QStringLiteral("Failed")
+                                      : QStringLiteral("Finish"),
+                 startError);
     Timer2->stop();
     setJobProgress(0);
     const int ended = currentJob;
@@ -64,10 +80,27 @@ void Tfm_main::onEncoderExit()
         batchStepFor(lastJobFailed ? BatchEvent::JobFailed : BatchEvent::JobSucceeded, ended));
 }
 
-void Tfm_main::killEncoderJob()
+void Tfm_main::stopEncoderJob()
 {
-    if (runner.process.pid <= 0)
+    stopRunner(runner, this);
+}
+
+bool Tfm_main::encoderStopping() const
+{
+    return !converting && runner.process.pid > 0;
+}
+
+void Tfm_main::recordJobEnd(int row, const QString &status, int startError)
+{
+    if (!taskRows.contains(row))
         return;
-    runner.stopRequested = true;
-    killProcessGroup(runner.process.pid);
+    if (!batchLog)
+        batchLog.emplace();
+    JobResult result;
+    result.logPath = batchLog->writeJob(row, taskRows.at(row).cells[NameColumn], runner.job, status,
+                                        runner.exit, jobOutput);
+    result.outputFile = jobOutput.outputName();
+    if (status == QLatin1String("Failed"))
+        result.failure = failureText(runner.exit, startError, jobOutput);
+    taskRows.setJobResult(row, result);
 }

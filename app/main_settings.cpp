@@ -29,7 +29,8 @@ void Tfm_main::loadSettings()
     // Nothing is saved for a previous profile (none is loaded yet); the
     // remembered choices of this one are restored.
     loadProfile(currentProfile);
-    finishAction = saved.finishSelcet;
+    // A shutdown chosen in an earlier run does not carry over.
+    finishAction = finishActionAtStart(saved.finishSelcet);
 }
 
 void Tfm_main::saveSettings()
@@ -40,6 +41,9 @@ void Tfm_main::saveSettings()
     // settingsFolder() made the folder at start; it is made again here in
     // case it was removed while the program ran.
     QDir().mkpath(QFileInfo(settingsPath).path());
+    // The choices made for the profile in use are kept, as a change of
+    // profile would keep them.
+    saveQualityChoices(loadedProfile);
     IniFile file(settingsPath);
     SavedSettings s;
     s.outputPath = outputFolder;

@@ -4,6 +4,7 @@
 #include "dialogs/desktop.h"
 #include "dialogs/dir.h"
 #include "engine/estimate.h"
+#include "sources/gettime.h"
 #include "sources/tasklist.h"
 
 #include <QApplication>
@@ -41,9 +42,18 @@ bool Tfm_main::refusedWhileConverting()
     return false;
 }
 
+bool Tfm_main::refusedWhileAdding()
+{
+    if (adding) {
+        desktop().warning(this, QStringLiteral("Please wait until the files have been added!"));
+        return true;
+    }
+    return false;
+}
+
 void Tfm_main::addFiles()
 {
-    if (refusedWhileConverting())
+    if (refusedWhileConverting() || refusedWhileAdding())
         return;
     addChosenFiles(desktop().chooseFiles(this, QStringLiteral("Add Files"), addFilesFilters()));
 }
@@ -52,15 +62,14 @@ void Tfm_main::addChosenFiles(const QStringList &files)
 {
     if (!files.isEmpty()) {
         lv->show();
-        for (const QString &file : files)
-            addSourceFile(file);
+        addSourceFiles(files);
     }
     selectFirstRowIfNone(lv);
 }
 
 void Tfm_main::addFolder()
 {
-    if (refusedWhileConverting())
+    if (refusedWhileConverting() || refusedWhileAdding())
         return;
     const QString folder = fm_dir->chooseFolder(QStringLiteral("File Directory"));
     if (folder.isEmpty())
@@ -78,14 +87,34 @@ void Tfm_main::addFolderFiles(const QString &folder)
                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                QDir::Unsorted);
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    for (const QString &entry : entries) {
-        if (!isFolderScanEntry(entry))
-            continue;
-        QApplication::processEvents();
-        QApplication::processEvents();
-        addSourceFile(prefix + entry);
-    }
+    QStringList paths;
+    for (const QString &entry : entries)
+        if (isFolderScanEntry(entry))
+            paths << prefix + entry;
+    addSourceFiles(paths, true);
     selectFirstRowIfNone(lv);
+}
+
+void Tfm_main::addSourceFiles(const QStringList &paths, bool folderScan)
+{
+    if (refusedWhileConverting() || refusedWhileAdding())
+        return;
+    // While the probes run, the window's events run too: every command that
+    // would add, convert or close meanwhile is refused (see `adding`).
+    adding = true;
+    QList<LeftOutFile> leftOut;
+    for (const QString &path : paths) {
+        if (folderScan) {
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
+        QString reason;
+        if (!addSourceFile(path, &reason) && !reason.isEmpty())
+            leftOut << LeftOutFile{path, reason};
+    }
+    adding = false;
+    if (!leftOut.isEmpty())
+        desktop().warning(this, leftOutMessage(leftOut));
 }
 
 void Tfm_main::bindTaskList()
@@ -93,6 +122,9 @@ void Tfm_main::bindTaskList()
     taskRows.setListener([this](TaskRows::Change change, int row, int column) {
         showTaskRowChange(change, row, column);
     });
+    // A double-click on a failed row says why it failed.
+    connect(lv, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { showFailureReason(lv->indexOfTopLevelItem(item)); });
     // A check box the user changes in the list.
     connect(lv, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
         if (!lvCheckBoxes || column != NameColumn)
@@ -129,15 +161,46 @@ void Tfm_main::showTaskRowChange(TaskRows::Change change, int row, int column)
         if (QTreeWidgetItem *item = lv->topLevelItem(row); item && lvCheckBoxes)
             item->setCheckState(NameColumn, taskRows.at(row).checked ? Qt::Checked : Qt::Unchecked);
         break;
+    case TaskRows::Change::Job:
+        // A failed row tells why when the pointer rests on it, a converted
+        // one where its file went.
+        if (QTreeWidgetItem *item = lv->topLevelItem(row)) {
+            const QString tip = taskRows.at(row).toolTip();
+            for (int c = 0; c < taskColumnCount; ++c)
+                if (item->toolTip(c) != tip)
+                    item->setToolTip(c, tip);
+        }
+        break;
     }
 }
 
-void Tfm_main::addSourceFile(const QString &path)
+bool Tfm_main::addSourceFile(const QString &path, QString *whyLeftOut)
 {
-    const std::optional<Toriginalinfo> record = probeSourceFile(path, jobRecord);
+    // One probe at a time: a second one would leave the first add waiting
+    // and give its row the other file's values.
+    if (probing.load(std::memory_order_acquire)) {
+        refusedWhileAdding();
+        return false;
+    }
+    const std::optional<Toriginalinfo> record = probeSourceFile(path, jobRecord, whyLeftOut);
     if (!record)
-        return;
+        return false;
     currentJob = taskRows.add(fileRow(*record, outputSizeText(qualityChoices(), *record)));
+    return true;
+}
+
+void Tfm_main::showFailureReason(int row)
+{
+    if (!taskRows.contains(row))
+        return;
+    const TaskRow &data = taskRows.at(row);
+    if (data.status() != QLatin1String("Failed") || data.failure().isEmpty())
+        return;
+    QString text = QStringLiteral("\"%1\" could not be converted:\n\n%2")
+                       .arg(data.cells[NameColumn], data.failure());
+    if (!data.job.logPath.isEmpty())
+        text += QStringLiteral("\n\nThe whole log: %1").arg(data.job.logPath);
+    desktop().information(this, text);
 }
 
 void Tfm_main::removeSelected()

@@ -8,27 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
 
 namespace {
 
-// The encoder's output kept per job: enough for its last lines.
-constexpr qsizetype tailKept = 16384;
-// How many of those lines a failed job shows.
+// How many of the encoder's last lines a failed job shows.
 constexpr int failureLines = 10;
-
-// The last `count` lines of `text` that hold more than blanks; CR and LF
-// both end a line (progress records end in CR alone).
-QStringList lastLines(const QString &text, int count)
-{
-    QStringList lines;
-    for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\r\n]"))))
-        if (!line.trimmed().isEmpty())
-            lines << line;
-    return lines.mid(std::max<qsizetype>(0, lines.size() - count));
-}
 
 QString howItEnded(const ChildEnd &end)
 {
@@ -181,7 +167,7 @@ void CliConversion::startJob(int row)
     currentRow_ = row;
     const FileJob job = jobFor(row);
     outputs_[row] = job.record.outputFile;
-    outputTail_.clear();
+    jobOutput_.clear();
     shownLine_.clear();
     shownPercent_.clear();
     jobClock_.start();
@@ -196,7 +182,7 @@ void CliConversion::consume(TProcessor *reader)
     QString &pending = reader->pendingText;
     const qsizetype lastEnd = std::max(pending.lastIndexOf(u'\r'), pending.lastIndexOf(u'\n'));
     if (lastEnd >= 0)
-        keepOutput(pending.left(lastEnd + 1));
+        jobOutput_.append(pending.left(lastEnd + 1));
     consumeLines(pending, [this, &pending] {
         const int32_t n = parseEncodedSeconds(pending);
         if (n != 0)
@@ -207,9 +193,14 @@ void CliConversion::consume(TProcessor *reader)
 void CliConversion::jobEnded()
 {
     if (runner_.reader)
-        keepOutput(runner_.reader->pendingText);
+        jobOutput_.append(runner_.reader->pendingText);
+    jobOutput_.finish();
     releaseChild(runner_.process);
     const int row = currentRow_;
+    // The name the output took (a file that appeared meanwhile under the
+    // planned one keeps it).
+    if (!jobOutput_.outputName().isEmpty() && row < outputs_.size())
+        outputs_[row] = jobOutput_.outputName();
     BatchEvent event = BatchEvent::JobFailed;
     if (runner_.stopRequested)
         event = BatchEvent::Stop;
@@ -223,15 +214,12 @@ void CliConversion::jobEnded()
         err_ << (terminal_ && !shownLine_.isEmpty() ? "\n" : "")
              << "clipforge-cli: " << rows_.at(row).source.sourcePath << ": "
              << howItEnded(runner_.exit);
-        // The job's output name was free before it started, so whatever
-        // lies there now is what the failed job left: nothing broken stays
-        // under a final name.
-        if (row < outputs_.size() && QFileInfo::exists(outputs_[row]) &&
-            QFile::remove(outputs_[row]))
-            err_ << " (its output was removed)";
-        const QStringList lines = lastLines(outputTail_, failureLines);
+        // The encoder program leaves nothing of a failed job: no file under
+        // the output's name, no partial file.
+        const QString lines = jobOutput_.failureReason(failureLines);
         if (!lines.isEmpty())
-            err_ << "; its last lines:\n  " << lines.join(QStringLiteral("\n  "));
+            err_ << "; its last lines:\n  "
+                 << QString(lines).replace(u'\n', QStringLiteral("\n  "));
         err_ << "\n";
         err_.flush();
     }
@@ -272,7 +260,10 @@ void CliConversion::showRowEnd(int row, const QString &status)
                        .arg(row + 1)
                        .arg(rows_.count())
                        .arg(QFileInfo(rows_.at(row).source.sourcePath).fileName(), status);
-    if (status == QLatin1String("Finish") && row < outputs_.size())
+    // A finished job, and a stopped one whose part was kept, name their file.
+    if (row < outputs_.size() &&
+        (status == QLatin1String("Finish") ||
+         (status == QLatin1String("Stop") && !jobOutput_.outputName().isEmpty())))
         line += QStringLiteral("  ") + outputs_[row];
     if (terminal_)
         out_ << '\r' << line.leftJustified(shownLine_.size()) << "\n";
@@ -280,11 +271,4 @@ void CliConversion::showRowEnd(int row, const QString &status)
         out_ << line << "\n";
     out_.flush();
     shownLine_.clear();
-}
-
-void CliConversion::keepOutput(const QString &text)
-{
-    outputTail_ += text;
-    if (outputTail_.size() > tailKept)
-        outputTail_.remove(0, outputTail_.size() - tailKept / 2);
 }

@@ -7,6 +7,7 @@
 #include "engine/batch.h"
 #include "engine/convertTh.h"
 #include "engine/filejob.h"
+#include "engine/joblog.h"
 #include "engine/quality.h"
 #include "sources/taskrows.h"
 
@@ -66,7 +67,6 @@ private:
     void jobEnded();
     void showProgress(int32_t position);
     void showRowEnd(int row, const QString &status);
-    void keepOutput(const QString &text);
 
     QString programFolder_;
     ProfileQuality quality_;
@@ -77,7 +77,7 @@ private:
 
     intputrec fixed_; // encoder path, working folder, the profile's options
     TaskRows rows_;
-    QStringList outputs_; // the output file of each row's job
+    QStringList outputs_; // the output file of each row's job (the name it took)
     QObject context_;     // the runner's steps run on its thread
     TRunnerState runner_;
     QEventLoop loop_;
@@ -89,5 +89,5 @@ private:
     QElapsedTimer jobClock_;
     QString shownLine_;    // the progress line on screen
     QString shownPercent_; // its percentage
-    QString outputTail_;   // the encoder's last output of the running job
+    JobOutput jobOutput_;  // what the running job's encoder has said
 };

@@ -6,6 +6,7 @@
 #include "cli/options.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -102,7 +103,13 @@ int main(int argc, char **argv)
         return exitUsage;
     }
 
-    CliConversion conversion(programFolder, quality, options.output, out, err,
+    // A relative output folder is the caller's, as on any command line
+    // (the window's own rule takes it from the home folder).
+    QString outputFolder = options.output;
+    if (QDir::isRelativePath(outputFolder) && outputFolder != QLatin1String("~") &&
+        !outputFolder.startsWith(QLatin1String("~/")))
+        outputFolder = QDir::current().absoluteFilePath(outputFolder);
+    CliConversion conversion(programFolder, quality, outputFolder, out, err,
                              ::isatty(STDOUT_FILENO) == 1);
     int signal = 0;
     catchStopSignals(conversion, signal, &application);

@@ -59,6 +59,11 @@ SavedSettings readSettings(const IniFile &file, int32_t defaultProfile)
     return s;
 }
 
+int32_t finishActionAtStart(int32_t saved)
+{
+    return saved == 2 ? 0 : saved;
+}
+
 void writeSettings(IniFile &file, const SavedSettings &s)
 {
     file.writeString(sectionOutput, QStringLiteral("path"), s.outputPath);

@@ -40,6 +40,11 @@ struct SavedSettings {
 // finish action 0, the first pages.
 SavedSettings readSettings(const IniFile &file, int32_t defaultProfile);
 
+// The finish action a start takes from the saved one: "shut down" (2)
+// lasts only for the run it was chosen in, so a start begins with "do
+// nothing" (0) in its place; the other actions come back as saved.
+int32_t finishActionAtStart(int32_t saved);
+
 // Writes the settings in the order "path", "selcetsubindex", "selcetindex",
 // "FinishSelcet", "video", "audio". Throws IniWriteError at the first key
 // that cannot be stored; the keys after it are not written.

@@ -67,7 +67,7 @@ Tfm_about::Tfm_about(QWidget *parent) : QDialog(parent)
     connect(lbl_web, &WebLabel::clicked, this,
             [this] { desktop().openUrl(brandSiteAddress(brandVariantOf(exeName_))); });
     connect(btn_contact, &QPushButton::clicked, this,
-            [this] { desktop().openUrl(contactPageAddress(exeName_)); });
+            [this] { desktop().openUrl(aboutContactPageAddress(exeName_)); });
     connect(btn_close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *layout = new QGridLayout(this);

@@ -14,6 +14,14 @@ QString contactPageAddress(const QString &exeName)
     return brandSiteAddress(brandVariantOf(exeName)) + page;
 }
 
+QString aboutContactPageAddress(const QString &exeName)
+{
+    const BrandVariant variant = brandVariantOf(exeName);
+    return brandSiteAddress(variant) + (variant == BrandVariant::A
+                                            ? QStringLiteral("/Contact.html")
+                                            : QStringLiteral("/contact.php"));
+}
+
 QString brandAboutLine(BrandVariant variant)
 {
     return variant == BrandVariant::A

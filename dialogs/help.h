@@ -15,5 +15,11 @@ QString brandSiteAddress(BrandVariant variant);
 // case letters, else "/contact.php". The only brand test that heeds case.
 QString contactPageAddress(const QString &exeName);
 
+// The contact page of the about box's "Contact us " button: the contact
+// page of the brand variant the name starts (by the lower-cased name), so a
+// name holding the brand word in capitals opens variant A's own contact
+// page ("/Contact.html"), unlike the help menu's "Support".
+QString aboutContactPageAddress(const QString &exeName);
+
 // The fixed line of the about box, one per brand variant.
 QString brandAboutLine(BrandVariant variant);

@@ -7,11 +7,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 #include <libavutil/samplefmt.h>
 }
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace encoder {
@@ -150,7 +152,39 @@ InputStreams inspectInput(const std::string &path)
         streams.sampleRate = st->codecpar->sample_rate;
         streams.channels = st->codecpar->ch_layout.nb_channels;
     }
+    if (const AVStream *st = firstStream(input.ctx, AVMEDIA_TYPE_VIDEO)) {
+        SourcePicture &picture = streams.picture;
+        picture.width = st->codecpar->width;
+        picture.height = st->codecpar->height;
+        // The aspect FFmpeg uses: the stream's own, else the codec's.
+        const AVRational sar =
+            av_guess_sample_aspect_ratio(input.ctx, const_cast<AVStream *>(st), nullptr);
+        picture.sarNum = sar.num;
+        picture.sarDen = sar.den;
+        // A turned picture (phones store one turn in a display matrix) is
+        // turned upright by FFmpeg before any filter sees it.
+        if (const uint8_t *matrix =
+                av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+            const double degrees =
+                av_display_rotation_get(reinterpret_cast<const int32_t *>(matrix));
+            if (std::isfinite(degrees))
+                picture.rotation =
+                    ((static_cast<int>(std::lround(degrees / 90.0)) * 90) % 360 + 360) % 360;
+        }
+    }
     return streams;
+}
+
+bool readableMedia(const std::string &path)
+{
+    InputContext input;
+    return openInput(path, input) >= 0 && input.ctx->nb_streams > 0;
+}
+
+std::string muxerNameFor(const std::string &output)
+{
+    const AVOutputFormat *muxer = av_guess_format(nullptr, output.c_str(), nullptr);
+    return muxer ? muxer->name : std::string();
 }
 
 std::string defaultEncoder(const std::string &format, const std::string &output, bool audio)

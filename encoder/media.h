@@ -4,6 +4,7 @@
 #pragma once
 
 #include "encoder/describe.h"
+#include "encoder/shape.h"
 
 #include <cstdint>
 #include <string>
@@ -23,10 +24,19 @@ struct InputStreams {
     bool hasAudio = false;
     int sampleRate = 0; // of the first audio stream
     int channels = 0;
+    SourcePicture picture; // of the first video stream; width 0 when there is none
 };
 
 // The streams of a job's input; readable is false when the file cannot be opened.
 InputStreams inspectInput(const std::string &path);
+
+// True when `path` opens as media with at least one stream: a file whose
+// writing was finished (an MP4 without its index does not open).
+bool readableMedia(const std::string &path);
+
+// The name of the muxer FFmpeg picks for an output named `output` (as "-f"
+// takes it); empty when the name suggests none.
+std::string muxerNameFor(const std::string &output);
 
 // The encoder FFmpeg picks for an output that names no codec: the default
 // audio (or video) codec of the format named by `format`, else of the one

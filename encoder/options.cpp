@@ -23,10 +23,7 @@ constexpr std::array kFlags = {
 
 bool isFlag(std::string_view word)
 {
-    for (const char *flag : kFlags)
-        if (word == flag)
-            return true;
-    return false;
+    return isValuelessOption(word);
 }
 
 // "-c:a", "-c:a:0", "-codec:a", "-acodec" and the like.
@@ -89,6 +86,14 @@ void applyTarget(std::string_view target, OutputRequest &request)
 }
 
 } // namespace
+
+bool isValuelessOption(std::string_view word)
+{
+    for (const char *flag : kFlags)
+        if (word == flag)
+            return true;
+    return false;
+}
 
 std::optional<int64_t> parseBitRate(std::string_view text)
 {

@@ -29,6 +29,10 @@ struct OutputRequest {
 // every other word beginning with "-" takes the next word as its value.
 OutputRequest scanOptions(const std::vector<std::string> &options);
 
+// True for the FFmpeg options that take no value ("-y", "-an", "-vn"…):
+// every other word beginning with "-" takes the next word as its value.
+bool isValuelessOption(std::string_view word);
+
 // A bit rate as FFmpeg reads it: "192000", "192k", "1.5M"; nothing for
 // anything else.
 std::optional<int64_t> parseBitRate(std::string_view text);

@@ -83,7 +83,8 @@ void installSignalHandling()
 
 bool makePipe(int fds[2]) { return pipe2(fds, O_CLOEXEC) == 0; }
 
-Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int err, int extra)
+Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int err, int extra,
+                   int inherited)
 {
     Spawned result;
     std::vector<char *> args;
@@ -124,6 +125,8 @@ Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int er
         for (int i = 0; i < 4; ++i)
             if (moved[i] >= 0)
                 dup2(moved[i], i);
+        if (inherited > 2)
+            fcntl(inherited, F_SETFD, 0);
         execvp(args[0], args.data());
         const int error = errno;
         [[maybe_unused]] const ssize_t n = write(report[1], &error, sizeof error);
@@ -163,6 +166,11 @@ int waitChild(pid_t pid)
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return 1;
+}
+
+bool stopRequested()
+{
+    return pendingSignal != 0;
 }
 
 void finishPendingSignal()

@@ -30,12 +30,19 @@ struct Spawned {
 
 // Starts `argv` (argv[0] searched on PATH) with the given descriptors as its
 // standard input, output and error (-1: /dev/null), and `extra` as its
-// descriptor 3 when given.
-Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int err, int extra = -1);
+// descriptor 3 when given. `inherited`, when not -1, is one more descriptor
+// the child keeps under the same number (every other descriptor of this
+// program closes on exec); it must lie above 3.
+Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int err, int extra = -1,
+                   int inherited = -1);
 
 // Waits for a child; returns its status as a shell reports it: the exit
 // code, or 128 + the signal that killed it.
 int waitChild(pid_t pid);
+
+// True once a signal has asked the program to stop (the children have been
+// asked too).
+bool stopRequested();
 
 // After every child has ended: if a signal asked the program to stop, dies
 // of that signal now.

@@ -6,13 +6,17 @@
 #include "encoder/dvdinput.h"
 #include "encoder/media.h"
 #include "encoder/options.h"
+#include "encoder/output.h"
 #include "encoder/process.h"
 #include "encoder/progress.h"
+#include "encoder/shape.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <poll.h>
 #include <sys/stat.h>
@@ -65,6 +69,25 @@ JobInput fileInput(const CommandLine &line)
     return input;
 }
 
+// The picture of a DVD run as FFmpeg decodes it: the title set's frame,
+// its pixels as wide as the 4:3 or 16:9 screen makes them.
+SourcePicture dvdPicture(const dvd::DvdInput &input)
+{
+    const dvd::VideoAttributes &video = input.titleSet.video;
+    SourcePicture picture;
+    picture.width = video.width;
+    picture.height = video.height;
+    const int screenWidth = video.wide ? 16 : 4;
+    const int screenHeight = video.wide ? 9 : 3;
+    int num = screenWidth * video.height, den = screenHeight * video.width;
+    const int divisor = std::gcd(num, den);
+    if (divisor > 0) {
+        picture.sarNum = num / divisor;
+        picture.sarDen = den / divisor;
+    }
+    return picture;
+}
+
 JobInput dvdInput(DvdPlan plan)
 {
     JobInput input;
@@ -75,6 +98,7 @@ JobInput dvdInput(DvdPlan plan)
     input.options = std::move(plan.options);
     InputStreams streams;
     streams.readable = true;
+    streams.picture = dvdPicture(plan.input);
     if (plan.input.audio) {
         streams.hasAudio = true;
         streams.sampleRate = plan.input.audio->sampleRate;
@@ -121,13 +145,11 @@ private:
 
 // After FFmpeg has ended: a run the disc could not give whole leaves no
 // output behind, and the job fails.
-int failedDvdRead(const std::string &why, const std::string &output)
+int failedDvdRead(const std::string &why, OutputFile &output)
 {
-    finishPendingSignal();
-    struct stat info = {};
-    if (output != "-" && stat(output.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        unlink(output.c_str());
+    output.discard();
     say("register.dat: " + printableText(why, 512));
+    finishPendingSignal();
     return 1;
 }
 
@@ -192,36 +214,83 @@ void relayConsole(std::vector<int> fds)
             close(source.fd);
 }
 
-bool outputWritten(const std::string &output)
+// The end of a job, whatever its way: the written file takes the output's
+// name (or the next free one) when FFmpeg succeeded, or when it finished
+// its file after an asked stop and the file opens as media; otherwise it is
+// dropped. Dies of the stop signal when one came.
+int finishJob(int status, OutputFile &output, const std::string &name)
 {
-    if (output == "-")
-        return true;
-    struct stat info = {};
-    if (stat(output.c_str(), &info) != 0)
-        return false;
-    return !S_ISREG(info.st_mode) || info.st_size > 0;
-}
-
-int finishJob(int status, const std::string &output)
-{
-    finishPendingSignal();
-    if (status == 0 && !outputWritten(output)) {
-        say("register.dat: no output was written to " + printableText(output, kMaxPathBytes));
-        return 1;
+    const bool stopped = stopRequested();
+    // FFmpeg exits 255 after finishing its file on an interrupt; a status
+    // from 128 up to 254 is a signal that ended it before.
+    const bool closedByFfmpeg = status == 0 || (stopped && status == 255);
+    bool keep = closedByFfmpeg && output.hasContent();
+    if (keep && stopped && !output.inPlace())
+        keep = readableMedia(output.ffmpegTarget());
+    if (!keep) {
+        output.discard();
+        if (status == 0 && !stopped) {
+            say("register.dat: no output was written to " + printableText(name, kMaxPathBytes));
+            status = 1;
+        }
+        finishPendingSignal();
+        return status;
     }
+    std::string error;
+    const std::optional<std::string> kept = output.keep(error);
+    if (!kept) {
+        say("register.dat: " + printableText(error, kMaxPathBytes));
+        finishPendingSignal();
+        return status == 0 ? 1 : status;
+    }
+    if (!output.inPlace()) {
+        if (*kept != name)
+            say("register.dat: " + printableText(name, kMaxPathBytes) +
+                " is taken; the output takes the next free name");
+        say(std::string(kOutputWrittenLine) + printableText(*kept, kMaxPathBytes));
+    }
+    finishPendingSignal();
     return status;
 }
 
-std::string outputArgument(const std::string &output)
+// Prepares the job's output; on failure says why (as FFmpeg says it) and
+// returns false.
+bool prepareOutput(OutputFile &output, const CommandLine &line)
 {
-    return output == "-" ? output : ffmpegPath(output);
+    std::string error;
+    if (output.prepare(line.output, line.input, error))
+        return true;
+    say(printableText(error, kMaxPathBytes));
+    return false;
 }
 
-// Runs one FFmpeg with `args` (after the common head) and relays its console;
-// a DVD run goes to its standard input.
-int runFfmpeg(const std::vector<std::string> &args, const std::string &output,
-              const JobInput &input)
+// The words that end FFmpeg's command line: the muxer (which the name of
+// the file FFmpeg writes may not tell) and that file.
+std::optional<std::vector<std::string>>
+outputArguments(const OutputRequest &request, const OutputFile &output, const std::string &name)
 {
+    if (output.inPlace() || !request.format.empty())
+        return std::vector<std::string>{output.ffmpegTarget()};
+    const std::string muxer = muxerNameFor(name);
+    if (muxer.empty()) {
+        const std::string shown = printableText(name, kMaxPathBytes);
+        say("Unable to find a suitable output format for '" + shown + "'");
+        say(shown + ": Invalid argument");
+        return std::nullopt;
+    }
+    return std::vector<std::string>{"-f", muxer, output.ffmpegTarget()};
+}
+
+// Runs one FFmpeg with `args` (after the common head; the output
+// arguments are added here) and relays its console; a DVD run goes to its
+// standard input.
+int runFfmpeg(std::vector<std::string> args, const CommandLine &line, const OutputRequest &request,
+              OutputFile &output, const JobInput &input)
+{
+    const auto ending = outputArguments(request, output, line.output);
+    if (!ending)
+        return 1;
+    args.insert(args.end(), ending->begin(), ending->end());
     std::vector<std::string> argv = kFfmpegHead;
     argv.insert(argv.end(), args.begin(), args.end());
     int console[2];
@@ -234,7 +303,8 @@ int runFfmpeg(const std::vector<std::string> &args, const std::string &output,
         close(console[1]);
         return startFailure(error);
     }
-    const Spawned ffmpeg = spawnChild(argv, data[0], STDOUT_FILENO, console[1]);
+    const Spawned ffmpeg =
+        spawnChild(argv, data[0], STDOUT_FILENO, console[1], -1, output.inheritedDescriptor());
     close(console[1]);
     if (data[0] >= 0)
         close(data[0]);
@@ -252,12 +322,15 @@ int runFfmpeg(const std::vector<std::string> &args, const std::string &output,
     std::string why;
     if (feed && !feed->finish(&why))
         return failedDvdRead(why, output);
-    return finishJob(status, output);
+    return finishJob(status, output, line.output);
 }
 
 std::vector<std::string> inputArguments(const CommandLine &line, const JobInput &input)
 {
     std::vector<std::string> args = line.leading;
+    // The file FFmpeg writes exists already: it is ours to write.
+    if (std::find(args.begin(), args.end(), "-y") == args.end())
+        args.push_back("-y");
     args.insert(args.end(), input.arguments.begin(), input.arguments.end());
     return args;
 }
@@ -266,9 +339,13 @@ std::vector<std::string> inputArguments(const CommandLine &line, const JobInput 
 // FFmpeg decodes the audio to 8000 Hz mono samples, this program encodes
 // them, and a second FFmpeg muxes the AMR stream (copied) with the video,
 // whose console is the one relayed.
-int runAmrJob(const CommandLine &line, const JobInput &job, int bitRate, bool withVideo,
+int runAmrJob(const CommandLine &line, const JobInput &job, const OutputRequest &request,
+              OutputFile &output, int bitRate, bool withVideo,
               const std::vector<std::string> &videoExtra)
 {
+    const auto ending = outputArguments(request, output, line.output);
+    if (!ending)
+        return 1;
     std::vector<std::string> decodeArgs = {kFfmpeg,    "-hide_banner", "-nostdin",
                                            "-nostats", "-v",           "error"};
     decodeArgs.insert(decodeArgs.end(), job.arguments.begin(), job.arguments.end());
@@ -293,16 +370,18 @@ int runAmrJob(const CommandLine &line, const JobInput &job, int bitRate, bool wi
     const auto options = withoutAudioOptions(job.options);
     muxArgs.insert(muxArgs.end(), options.begin(), options.end());
     muxArgs.insert(muxArgs.end(), videoExtra.begin(), videoExtra.end());
-    muxArgs.insert(muxArgs.end(), {"-c:a", "copy", outputArgument(line.output)});
+    muxArgs.insert(muxArgs.end(), {"-c:a", "copy"});
+    muxArgs.insert(muxArgs.end(), ending->begin(), ending->end());
 
     int pcm[2], amr[2], decodeConsole[2], muxConsole[2];
     int muxData[2] = {-1, -1}, decodeData[2] = {-1, -1};
     if (!makePipe(pcm) || !makePipe(amr) || !makePipe(decodeConsole) || !makePipe(muxConsole) ||
         (job.dvd && (!makePipe(muxData) || !makePipe(decodeData))))
         return startFailure(errno);
-    const Spawned mux = job.dvd
-                            ? spawnChild(muxArgs, muxData[0], STDOUT_FILENO, muxConsole[1], amr[0])
-                            : spawnChild(muxArgs, amr[0], STDOUT_FILENO, muxConsole[1]);
+    const Spawned mux = job.dvd ? spawnChild(muxArgs, muxData[0], STDOUT_FILENO, muxConsole[1],
+                                             amr[0], output.inheritedDescriptor())
+                                : spawnChild(muxArgs, amr[0], STDOUT_FILENO, muxConsole[1], -1,
+                                             output.inheritedDescriptor());
     close(amr[0]);
     close(muxConsole[1]);
     if (muxData[0] >= 0)
@@ -368,15 +447,18 @@ int runAmrJob(const CommandLine &line, const JobInput &job, int bitRate, bool wi
     const int decodeStatus = decode.pid >= 0 ? waitChild(decode.pid) : 1;
     std::string why;
     if ((muxFeed && !muxFeed->finish(&why)) || (decodeFeed && !decodeFeed->finish(&why)))
-        return failedDvdRead(why, line.output);
-    if (muxStatus != 0)
-        return finishJob(muxStatus, line.output);
+        return failedDvdRead(why, output);
+    // After an asked stop the muxer's own end decides: the decoder was
+    // stopped too.
+    if (muxStatus != 0 || stopRequested())
+        return finishJob(muxStatus, output, line.output);
     if (encodeFailed || (!muxStoppedReading && decodeStatus != 0)) {
-        finishPendingSignal();
+        output.discard();
         say("register.dat: the audio track could not be encoded as AMR-NB");
+        finishPendingSignal();
         return decodeStatus != 0 ? decodeStatus : 1;
     }
-    return finishJob(0, line.output);
+    return finishJob(0, output, line.output);
 }
 
 // "-i FILE": prints the description (one write) and returns 0, or prints
@@ -394,10 +476,27 @@ int runProbe(const std::string &path)
     return 0;
 }
 
+// The options that keep the picture's shape for this job, said on a line
+// when there are any.
+std::vector<std::string> shapeOptions(const CommandLine &line, const SourcePicture &picture)
+{
+    const FrameRequest frame = scanFrameRequest(line.options);
+    const auto fit = fitPicture(frame, picture);
+    if (!fit)
+        return {};
+    say("register.dat: the picture keeps its shape: " + std::to_string(fit->width) + "x" +
+        std::to_string(fit->height) + " inside " + std::to_string(frame.width) + "x" +
+        std::to_string(frame.height) + ", the rest black");
+    return {"-vf", fit->filter};
+}
+
 // "-y -i INPUT OPTIONS… OUTPUT": runs FFmpeg and relays its console; returns
 // FFmpeg's status, 0 only when the output was written.
 int runConversion(const CommandLine &line, const JobInput &job)
 {
+    OutputFile output;
+    if (!prepareOutput(output, line))
+        return 1;
     const OutputRequest request = scanOptions(job.options);
     const std::string audioEncoder =
         request.audioCodec.empty() ? defaultEncoder(request.format, line.output, true) : request.audioCodec;
@@ -411,9 +510,14 @@ int runConversion(const CommandLine &line, const JobInput &job)
         say(videoChange->message);
         extra = videoChange->options;
     }
+    const InputStreams input = streamsOf(line, job);
+    // A DVD run's shape was planned with its picture (see dvdShapeOptions).
+    if (!job.dvd) {
+        const std::vector<std::string> shape = shapeOptions(line, input.picture);
+        extra.insert(extra.end(), shape.begin(), shape.end());
+    }
 
     if (amr) {
-        const InputStreams input = streamsOf(line, job);
         const bool withVideo = !request.noVideo && !videoEncoder.empty();
         if (input.readable && input.hasAudio) {
             const auto change = planAudioRate(request, {audioEncoder, 8000, 1}, audioEncoderOpens);
@@ -421,7 +525,7 @@ int runConversion(const CommandLine &line, const JobInput &job)
                 say(change->message);
             if ((request.sampleRate && request.sampleRate != 8000) || request.channels > 1)
                 say("register.dat: AMR-NB takes 8000 Hz mono only; using -ar 8000 -ac 1");
-            return runAmrJob(line, job, amrNbJobRate(request), withVideo, extra);
+            return runAmrJob(line, job, request, output, amrNbJobRate(request), withVideo, extra);
         }
         if (input.readable && withVideo) {
             // No audio to encode: the video alone.
@@ -430,19 +534,16 @@ int runConversion(const CommandLine &line, const JobInput &job)
             const auto options = withoutAudioOptions(job.options);
             args.insert(args.end(), options.begin(), options.end());
             args.insert(args.end(), extra.begin(), extra.end());
-            args.insert(args.end(), {"-an", outputArgument(line.output)});
-            return runFfmpeg(args, line.output, job);
+            args.push_back("-an");
+            return runFfmpeg(args, line, request, output, job);
         }
         // An unreadable input, or an audio file without audio: FFmpeg says why.
     } else if (!request.noAudio && !request.audioBitRate.empty() && audioEncoder != "copy") {
         AudioContext audio{audioEncoder, request.sampleRate, request.channels};
-        if (!audio.sampleRate || !audio.channels) {
-            const InputStreams input = streamsOf(line, job);
-            if (!audio.sampleRate)
-                audio.sampleRate = input.sampleRate;
-            if (!audio.channels)
-                audio.channels = input.channels;
-        }
+        if (!audio.sampleRate)
+            audio.sampleRate = input.sampleRate;
+        if (!audio.channels)
+            audio.channels = input.channels;
         if (const auto change = planAudioRate(request, audio, audioEncoderOpens)) {
             say(change->message);
             extra.insert(extra.end(), change->options.begin(), change->options.end());
@@ -454,8 +555,7 @@ int runConversion(const CommandLine &line, const JobInput &job)
     args.insert(args.end(), job.audio.begin(), job.audio.end());
     args.insert(args.end(), job.options.begin(), job.options.end());
     args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back(outputArgument(line.output));
-    return runFfmpeg(args, line.output, job);
+    return runFfmpeg(args, line, request, output, job);
 }
 
 } // namespace
@@ -469,6 +569,17 @@ int runCommandLine(const CommandLine &line)
         auto plan = planDvdJob(line.input, line.options, &why);
         if (!plan)
             return badDvdReference(line.input, why);
+        // The picture keeps its shape as a file's does; the filter joins the
+        // job's options before the plan, which moves a "-vf" into the graph
+        // that burns a subtitle in.
+        const std::vector<std::string> shape = shapeOptions(line, dvdPicture(plan->input));
+        if (!shape.empty()) {
+            std::vector<std::string> options = line.options;
+            options.insert(options.end(), shape.begin(), shape.end());
+            plan = planDvdJob(line.input, options, &why);
+            if (!plan)
+                return badDvdReference(line.input, why);
+        }
         quietLibav();
         return runConversion(line, dvdInput(std::move(*plan)));
     }

@@ -1,5 +1,8 @@
 #include "engine/convertTh.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <algorithm>
 #include <utility>
 
@@ -84,16 +87,23 @@ void stopRunner(TRunnerState &state, QObject *context, int graceMs)
     });
 }
 
-void closeRunner(TRunnerState &state, QObject *context)
+void closeRunner(TRunnerState &state, QObject *context, int graceMs)
 {
     state.closing = true;
     if (!state.waiter)
         return;
+    TClientWaitThread *waiter = state.waiter;
+    if (state.process.pid > 0 && state.stopRequested) {
+        // A stop under way: the encoder is finishing its file; it gets the
+        // rest of its grace period before it is ended by force.
+        QDeadlineTimer deadline(graceMs);
+        while (!waiter->wait(QDeadlineTimer(5)) && !deadline.hasExpired())
+            QCoreApplication::sendPostedEvents(context, QEvent::MetaCall);
+    }
     if (state.process.pid > 0) {
         state.stopRequested = true;
         killProcessGroup(state.process.pid);
     }
-    TClientWaitThread *waiter = state.waiter;
     TProcessor *reader = state.reader;
     awaitWhileServing(waiter, context);
     delete reader;

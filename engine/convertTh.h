@@ -82,9 +82,10 @@ void startRunner(TRunnerState &state, const intputrec &job, QObject *context,
 void stopRunner(TRunnerState &state, QObject *context, int graceMs = stopGraceMs);
 
 // Ends the current job's encoder by force and waits until its threads have
-// finished, running their steps meanwhile (which see `closing` set). For the
-// window's teardown.
-void closeRunner(TRunnerState &state, QObject *context);
+// finished, running their steps meanwhile (which see `closing` set). An
+// encoder already asked to stop (stopRunner) first gets up to `graceMs` to
+// finish its file. For the window's teardown.
+void closeRunner(TRunnerState &state, QObject *context, int graceMs = stopGraceMs);
 
 // The position on the 0..10000 progress scale for `seconds` encoded of
 // `durationSecs`, on the part of the scale above `progressBase`: rounded to

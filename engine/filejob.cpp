@@ -2,16 +2,38 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 QString outputFolderPath(const QString &folderText)
 {
     if (folderText.trimmed().isEmpty())
         return QString();
-    QString folder = QDir::isAbsolutePath(folderText) ? folderText
-                                                       : QDir::current().absoluteFilePath(folderText);
+    QString folder = folderText;
+    if (folder == QLatin1String("~"))
+        folder = QDir::homePath();
+    else if (folder.startsWith(QLatin1String("~/")))
+        folder = QDir::cleanPath(QDir::homePath() + folder.mid(1));
+    else if (!QDir::isAbsolutePath(folder))
+        folder = QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(folder));
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
+}
+
+QString outputFolderProblem(const QString &folder)
+{
+    QString reason;
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        reason = QStringLiteral("it cannot be created");
+    } else {
+        QTemporaryFile probe(folder + QStringLiteral(".clipforge-XXXXXX"));
+        if (probe.open())
+            return QString();
+        reason = probe.errorString();
+    }
+    return QStringLiteral("Cannot write into the output folder %1 (%2). Please choose another "
+                          "output folder.")
+        .arg(QDir::toNativeSeparators(folder), reason);
 }
 
 QString freeOutputFile(const QString &folder, const QString &fileName, const QString &caption,

@@ -11,10 +11,23 @@
 // Shown when a batch is started without an output folder.
 inline constexpr const char *noOutputFolderMessage = "Please choose an output folder first!";
 
-// The output folder text as the encoder gets it: an absolute path (a relative
-// text is taken from the program's current folder, since the encoder runs in
-// the program folder) ending in "/". Empty when the text is empty or blank.
+// Shown when a batch is started while a stopped job's encoder is still
+// finishing its file.
+inline constexpr const char *stillStoppingMessage =
+    "Please wait a moment: the stopped file is still being saved.";
+
+// The output folder text as the encoder gets it: an absolute path ending in
+// "/". "~" and a text beginning "~/" stand for the home folder, and a
+// relative text is taken from the home folder (never from wherever the
+// program happened to start). Empty when the text is empty or blank.
 QString outputFolderPath(const QString &folderText);
+
+// Why no file can be written into `folder` (an output folder path ending in
+// "/"), which is made first when missing: one message naming the folder and
+// the system's reason, empty when files can be written there. Writing a
+// file (which is removed again) is the only sure test: permissions,
+// read-only mounts and the super-user's rights all count.
+QString outputFolderProblem(const QString &folder);
 
 // A file name in `folder` (ending in "/") that names no existing file:
 // `fileName` when it is free, else caption + "_1" + extension, "_2", ...

@@ -1,5 +1,7 @@
 #include "preview/previewrules.h"
 
+#include "engine/jobrecord.h"
+
 #include <cmath>
 #include <limits>
 
@@ -34,6 +36,11 @@ int32_t roundPosition(double position)
 int32_t elapsedSeconds(double position, int32_t startOffset)
 {
     return roundPosition(position) - startOffset;
+}
+
+QString previewTimeText(int32_t elapsedSecs)
+{
+    return secondsToTimeText(elapsedSecs < 0 ? 0 : elapsedSecs);
 }
 
 bool previewEndReached(int32_t durationSecs, int32_t elapsedSecs)

@@ -13,6 +13,11 @@ int32_t roundPosition(double position);
 // first position was `startOffset`.
 int32_t elapsedSeconds(double position, int32_t startOffset);
 
+// The text "play_time" shows for `elapsedSecs`: hours, minutes and seconds
+// ("01:02:05"); a time before the start offset (a position reported below
+// the first one) shows "00:00:00".
+QString previewTimeText(int32_t elapsedSecs);
+
 // True when a row of `durationSecs` has been played for `elapsedSecs`: the
 // preview is to be stopped.
 bool previewEndReached(int32_t durationSecs, int32_t elapsedSecs);

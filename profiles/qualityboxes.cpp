@@ -104,14 +104,6 @@ void applyVideoLine(QualityBoxes &boxes, VideoRates &rates, const QString &line,
     audio.enabled = true;
     boxes.cb_channel.enabled = true;
 
-    // A "No Video" item left by an earlier audio profile goes before the
-    // original-quality items are looked at, so that it neither hides an
-    // original item at the end of the box (which would then be added twice,
-    // or kept for an ".mp4" profile) nor stays behind as a choice.
-    for (int i = static_cast<int>(video.items.size()) - 1; i >= 0; --i)
-        if (video.items[i] == noVideoItem)
-            video.removeAt(i);
-
     if (!isListProfile(p)) {
         if (rules.extension != QLatin1String(".mp4")) {
             if (rules.runMode == RunMode::File) {
@@ -129,15 +121,24 @@ void applyVideoLine(QualityBoxes &boxes, VideoRates &rates, const QString &line,
     }
 
     if (line == QLatin1String("*") && boxes.cb_size.items.size() == 1) {
-        // No video: slots 1 to 4 keep their values.
+        // No video: slots 1 to 4 keep their values. A second audio profile
+        // in a row selects the "No Video" item the first one left instead
+        // of adding another.
         rates[0] = QStringLiteral("*");
-        video.add(noVideoItem);
-        video.select(static_cast<int>(video.items.size()) - 1);
+        const int left = static_cast<int>(video.items.indexOf(noVideoItem));
+        if (left < 0)
+            video.add(noVideoItem);
+        video.select(left < 0 ? static_cast<int>(video.items.size()) - 1 : left);
         boxes.cb_size.enabled = false;
         video.enabled = false;
     } else {
         boxes.cb_size.enabled = true;
         video.enabled = true;
+        // The "No Video" item an audio profile left goes; the original-quality
+        // items the steps above kept or added stay as they are.
+        for (int i = static_cast<int>(video.items.size()) - 1; i >= 0; --i)
+            if (video.items[i] == noVideoItem)
+                video.removeAt(i);
         storeVideoRates(rates, line);
     }
 }

@@ -1,5 +1,7 @@
 #include "sources/tasklist.h"
 
+#include <QFileInfo>
+
 QStringList addFilesFilters()
 {
     static const char *const filters[][2] = {
@@ -78,13 +80,45 @@ Toriginalinfo sourceRecordFor(const QString &path, const ProbeValues &values)
     return record;
 }
 
-std::optional<Toriginalinfo> probeSourceFile(const QString &path, const intputrec &job)
+QString leftOutReason(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("a folder");
+    if (info.isFile() && info.size() == 0)
+        return QStringLiteral("empty file");
+    if (!info.isReadable())
+        return QStringLiteral("cannot be read");
+    return QStringLiteral("not a media file");
+}
+
+QString leftOutMessage(const QList<LeftOutFile> &files)
+{
+    constexpr qsizetype shown = 20;
+    QStringList lines;
+    lines << (files.size() == 1
+                  ? QStringLiteral("This file was not added:")
+                  : QStringLiteral("These %1 files were not added:").arg(files.size()));
+    for (qsizetype i = 0; i < files.size() && i < shown; ++i)
+        lines << QStringLiteral("%1: %2").arg(QFileInfo(files[i].path).fileName(), files[i].reason);
+    if (files.size() > shown)
+        lines << QStringLiteral("and %1 more").arg(files.size() - shown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<Toriginalinfo> probeSourceFile(const QString &path, const intputrec &job,
+                                             QString *whyLeftOut)
 {
     startProbe(path, job);
     waitForProbe();
     ProbeValues values = probeValues();
-    if (!parseWholeNumber(values.totalRate))
+    if (!parseWholeNumber(values.totalRate)) {
+        if (whyLeftOut)
+            *whyLeftOut = leftOutReason(path);
         return std::nullopt;
+    }
     fillMissingRates(values);
     return sourceRecordFor(path, values);
 }

@@ -36,5 +36,22 @@ Toriginalinfo sourceRecordFor(const QString &path, const ProbeValues &values);
 // Adding one file: probes `path` with the encoder program of `job` (its
 // `encoderPath`, in its `workDir`), waits for the probe, and returns the
 // file's source record from the filled values. Nothing when the probe found
-// no whole-number total bit rate: the encoder cannot read the file.
-std::optional<Toriginalinfo> probeSourceFile(const QString &path, const intputrec &job);
+// no whole-number total bit rate: the encoder cannot read the file; then
+// `whyLeftOut`, when given, receives leftOutReason(path).
+std::optional<Toriginalinfo> probeSourceFile(const QString &path, const intputrec &job,
+                                             QString *whyLeftOut = nullptr);
+
+// Why a file the probe could not describe was left out, as the list of
+// left-out files says it: "no such file", "a folder", "empty file",
+// "cannot be read", or "not a media file".
+QString leftOutReason(const QString &path);
+
+// A file an add left out, and why.
+struct LeftOutFile {
+    QString path;
+    QString reason;
+};
+
+// The one message after an add that left files out: each file's name and
+// why, one per line (the first 20, then how many more).
+QString leftOutMessage(const QList<LeftOutFile> &files);

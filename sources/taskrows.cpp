@@ -13,6 +13,15 @@ TaskRow fileRow(const Toriginalinfo &source, const QString &outputSize)
     return row;
 }
 
+QString TaskRow::toolTip() const
+{
+    if (!job.failure.isEmpty())
+        return job.failure;
+    if (!job.outputFile.isEmpty())
+        return QStringLiteral("Saved as ") + job.outputFile;
+    return QString();
+}
+
 QVector<bool> TaskRows::checkedRows() const
 {
     QVector<bool> checked;
@@ -47,6 +56,14 @@ void TaskRows::setChecked(int row, bool checked)
         return;
     rows_[row].checked = checked;
     tell(Change::Check, row);
+}
+
+void TaskRows::setJobResult(int row, const JobResult &result)
+{
+    if (!contains(row) || rows_[row].job == result)
+        return;
+    rows_[row].job = result;
+    tell(Change::Job, row);
 }
 
 RowRemoval TaskRows::removeSelected(QVector<bool> selected)

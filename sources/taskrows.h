@@ -17,12 +17,27 @@
 enum TaskColumn { NameColumn, FrameSizeColumn, TimeColumn, OutputSizeColumn, StatusColumn };
 inline constexpr int taskColumnCount = 5;
 
+// What the last job of a row left to tell.
+struct JobResult {
+    QString failure;    // why it failed, as the encoder said it; empty unless it failed
+    QString logPath;    // its log file; empty when none could be written
+    QString outputFile; // the file it wrote (the name the output took); empty when none
+    bool operator==(const JobResult &) const = default;
+};
+
 struct TaskRow {
     std::array<QString, taskColumnCount> cells; // by TaskColumn
     bool checked = true;  // the row's check box (DVD lists); file rows stay checked
     Toriginalinfo source; // what the job builders, the estimate and the preview read
+    JobResult job;        // the outcome of the row's last job
 
     const QString &status() const { return cells[StatusColumn]; }
+    // Why the row's last job failed; empty unless it failed.
+    const QString &failure() const { return job.failure; }
+    // What the row says when the pointer rests on it: why its last job
+    // failed, or the file it wrote ("Saved as NAME", the name the output
+    // took); empty before its first job.
+    QString toolTip() const;
 };
 
 // A file row for `source`: its caption (the file name without folder and
@@ -46,6 +61,7 @@ public:
         Cleared, // every row was deleted
         Cell,    // the cell (`row`, `column`) changed
         Check,   // the check box of `row` changed
+        Job,     // the outcome of the last job of `row` changed
     };
     // Told after every change; `column` only for Cell, -1 otherwise.
     using Listener = std::function<void(Change change, int row, int column)>;
@@ -64,6 +80,9 @@ public:
     // no notice when the text stays the same.
     void setCell(int row, TaskColumn column, const QString &text);
     void setChecked(int row, bool checked);
+    // Keeps the outcome of the last job of `row` (an empty one when its new
+    // job starts); nothing for a row that does not exist.
+    void setJobResult(int row, const JobResult &result);
     // Removes the rows whose flag in `selected` is set: walks the rows once,
     // from the first, deleting each selected row with everything it holds.
     // The row to select afterwards is the place of the last deleted row, or

@@ -271,16 +271,55 @@ TEST_F(Conversion, AddFolderTakesItsListedExtensionsOnlyAndUnreadableFilesAreLef
     ASSERT_EQ(w->lv->topLevelItemCount(), 1);
     EXPECT_EQ(w->lv->topLevelItem(0)->text(0), QStringLiteral("A"));
     EXPECT_TRUE(w->lv->topLevelItem(0)->isSelected());
-    EXPECT_TRUE(w.recorder.calls.isEmpty());
+    // The entries the scan took and the probe could not describe are named
+    // in one message, with why; the others were never candidates.
+    ASSERT_EQ(w.recorder.calls.size(), 1);
+    EXPECT_EQ(w.recorder.calls[0].kind, QStringLiteral("warning"));
+    QStringList lines = w.recorder.calls[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << w.recorder.calls[0].text.toStdString();
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("These 2 files were not added:"));
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"broken.mpg: not a media file", "sub.avi: a folder"}));
 }
 
+// The "Output Size" column: exact sizes for the choices, recomputed for
+// every row when a choice changes, also during a batch, whose progress stays
+// on the row being converted and whose next job takes the new choice.
 TEST_F(Conversion, ChangingTheQualityRecomputesEveryRowsSize)
 {
     MainWindow w(QStringLiteral("clipforge"));
-    prepare(w, {clip(QStringLiteral("a.mp4"), 3.0), clip(QStringLiteral("b.mp4"), 3.0)});
-    const QString before = w->lv->topLevelItem(1)->text(3);
+    prepare(w, {clip(QStringLiteral("a.mp4"), 3.0), clip(QStringLiteral("b.mp4"), 6.0)});
+    // 320x240, "Normal" video (240 x 3.33 = 799) and "High quality" audio
+    // (192): 991 kb/s.
+    EXPECT_EQ(w->lv->topLevelItem(0)->text(3), QStringLiteral("0.35MB"));
+    EXPECT_EQ(w->lv->topLevelItem(1)->text(3), QStringLiteral("0.71MB"));
+    // "Higher quality" video: 240 x 6.25 = 1500, so 1692 kb/s.
     w->cb_videobitrate->setCurrentIndex(0);
     emit w->cb_videobitrate->activated(0);
-    EXPECT_NE(w->lv->topLevelItem(1)->text(3), before);
-    EXPECT_EQ(w->lv->topLevelItem(0)->text(3), w->lv->topLevelItem(1)->text(3));
+    EXPECT_EQ(w->lv->topLevelItem(0)->text(3), QStringLiteral("0.61MB"));
+    EXPECT_EQ(w->lv->topLevelItem(1)->text(3), QStringLiteral("1.21MB"));
+    // Mono changes no size; "Lower Quliay" audio (32) does: 1532 kb/s.
+    w->cb_channel->setCurrentIndex(0);
+    emit w->cb_channel->activated(0);
+    EXPECT_EQ(w->lv->topLevelItem(1)->text(3), QStringLiteral("1.21MB"));
+    w->cb_audiobitrate->setCurrentIndex(4);
+    emit w->cb_audiobitrate->activated(4);
+    EXPECT_EQ(w->lv->topLevelItem(0)->text(3), QStringLiteral("0.55MB"));
+    EXPECT_EQ(w->lv->topLevelItem(1)->text(3), QStringLiteral("1.10MB"));
+
+    // During a batch: the first row converts while the video quality goes
+    // back to "Normal".
+    w->Skin1Click(QStringLiteral("converter"));
+    ASSERT_TRUE(w->converting);
+    EXPECT_EQ(w->runner.job.videoRateOpt, QStringLiteral(" -r 25 -b 1500000"));
+    w->cb_videobitrate->setCurrentIndex(2);
+    emit w->cb_videobitrate->activated(2);
+    EXPECT_EQ(w->lv->topLevelItem(0)->text(3), QStringLiteral("0.30MB"));
+    EXPECT_EQ(w->lv->topLevelItem(1)->text(3), QStringLiteral("0.59MB"));
+    EXPECT_EQ(w->currentJob, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->converting; }, 60000));
+    EXPECT_EQ(statuses(w), QStringList({"Finish", "Finish"}));
+    // The second job was built after the change.
+    EXPECT_EQ(w->runner.job.videoRateOpt, QStringLiteral(" -r 25 -b 799000"));
+    EXPECT_EQ(w->lv->topLevelItem(1)->text(3), QStringLiteral("0.59MB"));
 }

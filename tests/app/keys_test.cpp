@@ -174,6 +174,9 @@ TEST(TaskListMenu, EntriesReachTheirCommands)
     addRows(w.w(), {"r0", "r1", "r2"});
     w->outputFolder = QStringLiteral("/srv/out/");
     w->taskRows.setCell(1, StatusColumn, QStringLiteral("Failed"));
+    JobResult failure;
+    failure.failure = QStringLiteral("gone.avi: No such file or directory");
+    w->taskRows.setJobResult(1, failure);
 
     std::unique_ptr<QMenu> plain(w->taskListMenu(0));
     EXPECT_EQ(menuTexts(plain.get()),
@@ -192,6 +195,7 @@ TEST(TaskListMenu, EntriesReachTheirCommands)
     menuItem(failed.get(), QStringLiteral("Why It Failed"))->trigger();
     ASSERT_EQ(w.recorder.calls.size(), 1);
     EXPECT_TRUE(w.recorder.calls[0].text.contains(QStringLiteral("r1")));
+    EXPECT_TRUE(w.recorder.calls[0].text.contains(QStringLiteral("No such file or directory")));
 
     // Play, Remove and Clear meet their guards.
     w->converting = true;

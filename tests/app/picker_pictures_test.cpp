@@ -1,6 +1,7 @@
 #include "app/main_fixture.h"
 #include "app/skin.h"
 #include "profiles/pictures/images.h"
+#include "profiles/qualityboxes.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,13 +172,40 @@ TEST(PickerPictures, AMissingHighlightEndsThePointingStep)
     EXPECT_TRUE(w->pl_main->isVisible());
 }
 
-TEST(PickerPictures, WithoutAHeaderPictureTheNameIsStillShown)
+// A header picture that cannot be loaded ends the step that was loading: the
+// name, the boxes and the loaded profile stay as they were.
+TEST(PickerPictures, AMissingHeaderPictureEndsTheProfileLoad)
 {
     PartialFolder folder({QStringLiteral("images/main/3.bmp")});
     MainWindow w(QStringLiteral("clipforge"), folder.path());
+    ASSERT_TRUE(w.recorder.calls.isEmpty());
+    const QString shownBefore = w->profileDisplayName;
+    const int loadedBefore = w->loadedProfile;
+    const QString optionsBefore = w->jobRecord.profileOpts;
+    const QStringList sizesBefore = comboModel(w->cb_size).items;
+
     w->currentCategory = 3;
-    w->showProfileName(28);
+    EXPECT_FALSE(w->showProfileName(28));
+    EXPECT_EQ(w.recorder.texts("error"),
+              QStringList{cannotOpen(folder.path() + "images/main/3.bmp")});
+    EXPECT_EQ(w->profileDisplayName, shownBefore);
+    EXPECT_EQ(w->skin_profilestext->text(), shownBefore);
+
+    w.recorder.clear();
+    w->currentProfile = 28;
+    w->loadProfile(28);
     EXPECT_EQ(w.recorder.texts("error"), QStringList{cannotOpen(folder.path() + "images/main/3.bmp")});
+    EXPECT_EQ(w->profileDisplayName, shownBefore);
+    EXPECT_EQ(w->loadedProfile, loadedBefore);
+    EXPECT_EQ(w->jobRecord.profileOpts, optionsBefore);
+    EXPECT_EQ(comboModel(w->cb_size).items, sizesBefore);
+
+    // With the picture back, the same load goes through.
+    w.recorder.clear();
+    w->currentCategory = 1;
+    w->loadProfile(28);
+    EXPECT_TRUE(w.recorder.calls.isEmpty());
+    EXPECT_EQ(w->loadedProfile, 28);
     EXPECT_EQ(w->profileDisplayName, QStringLiteral("iPod(320\u00d7240)MPEG-4 AVC Codec(*.mp4)"));
     EXPECT_EQ(w->skin_profilestext->text(), w->profileDisplayName);
 }

@@ -3,6 +3,7 @@
 #include "profiles/picker.h"
 #include "profiles/pictures/images.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -356,7 +357,7 @@ TEST(PickerWindow, ClicksLoadAndClose)
     QTest::mouseClick(button(w, 45), Qt::LeftButton);
     EXPECT_TRUE(visiblePanels(w).isEmpty());
     EXPECT_EQ(w->currentProfile, 45);
-    w->showProfileName(45);
+    EXPECT_EQ(w->loadedProfile, 45);
     EXPECT_EQ(w->profileDisplayName, before);
     EXPECT_EQ(w->skin_profilestext->text(), before);
 
@@ -369,11 +370,56 @@ TEST(PickerWindow, ClicksLoadAndClose)
         w->openPicker(c.open);
         QTest::mouseClick(button(w, c.n), Qt::LeftButton);
         EXPECT_FALSE(visiblePanels(w).isEmpty()) << c.n;
+        EXPECT_EQ(w->loadedProfile, 45) << c.n;
     }
-    // A real profile button closes the picker.
+    // A real profile button closes the picker and loads its profile.
     w->openPicker(110);
     QTest::mouseClick(button(w, 112), Qt::LeftButton);
     EXPECT_TRUE(visiblePanels(w).isEmpty());
+    EXPECT_EQ(w->loadedProfile, 112);
+    EXPECT_EQ(w->currentProfile, 112);
+    EXPECT_EQ(w->profileDisplayName, QStringLiteral("Video CD - MPEG PS Format(*.mpg)"));
+    EXPECT_EQ(w->cb_size->itemText(0), QStringLiteral("PAL"));
+}
+
+// A press on a button counts as pointing at it first: a picker opened under
+// a pointer that has not moved (brand B's "profiles" button lies under the
+// picker) loads the pressed profile under its own rules, and that number is
+// the one kept.
+TEST(PickerWindow, APressWithoutAMoveCountsAsPointing)
+{
+    struct Case {
+        const char *edition;
+        int before; // the number pointed at last, before the picker opens
+        int open;   // the picker opens on this profile's panel
+        int n;      // pressed and released, the pointer not moved
+        const char *firstSize;
+        bool originalSize; // the size box offers "The original width and height"
+    } cases[] = {
+        {"clipforge", 1, 1, 112, "PAL", false},
+        {"clipforge", 112, 112, 113, "PAL", false},
+        {"clipforge", 113, 113, 102, "176x144", true},
+        {"clipforge", 2, 1, 1, "320x240", true},
+        {"clipforge", 27, 27, 28, "320x240", false},
+        {"clipforge", -1, 17, 18, "No Video", false},
+        {"clipforge", 53, 60, 61, "640x480", false},
+        {"vexmo-converter", 103, 103, 104, "176x144", true},
+        {"clipforge-ipod", 27, 27, 30, "480x320", false},
+    };
+    for (const Case &c : cases) {
+        MainWindow w(QString::fromLatin1(c.edition));
+        w->openPicker(c.open);
+        w->currentProfile = c.before;
+        QTest::mouseClick(button(w, c.n), Qt::LeftButton);
+        EXPECT_TRUE(visiblePanels(w).isEmpty()) << c.edition << " " << c.n;
+        EXPECT_EQ(w->currentProfile, c.n) << c.edition << " " << c.n;
+        EXPECT_EQ(w->loadedProfile, c.n) << c.edition << " " << c.n;
+        EXPECT_EQ(w->cb_size->itemText(0), QString::fromLatin1(c.firstSize)) << c.n;
+        EXPECT_EQ(w->cb_size->findText(QStringLiteral("The original width and height")) >= 0,
+                  c.originalSize)
+            << c.n;
+        EXPECT_TRUE(w.recorder.calls.isEmpty()) << c.n;
+    }
 }
 
 TEST(PickerWindow, ClosingWithoutAClickKeepsThePointedNumber)

@@ -374,10 +374,15 @@ TEST_P(PaneVisibility, FollowsTheBrandVariant)
     EXPECT_TRUE(visibleDuring);
 }
 
+// The pane shows from the first show in both variants (variant A hides it
+// only while its picker is open).
 INSTANTIATE_TEST_SUITE_P(Variants, PaneVisibility,
-                         ::testing::Values(PaneCase{"vexmo-converter", false},
+                         ::testing::Values(PaneCase{"vexmo-converter", true},
                                            PaneCase{"clipforge", true}),
-                         [](const auto &info) { return std::string(info.param.visibleBefore ? "B" : "A"); });
+                         [](const auto &info) {
+                             return std::string(
+                                 QByteArray(info.param.edition) == "clipforge" ? "B" : "A");
+                         });
 
 TEST_F(Preview, ThePaneShowsTheClipWhilePlaying)
 {

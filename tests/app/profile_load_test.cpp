@@ -234,15 +234,39 @@ TEST(ProfileLoadEdges, AVideoProfileAfterAnAudioProfile)
     MainWindow w(QStringLiteral("clipforge"), folder.path());
     clickProfile(w.w(), 17);
     clickProfile(w.w(), 2);
-    // "No Video" is gone, both boxes are on, and profile 2's defaults apply.
+    // "No Video" is gone, both boxes are on, and profile 2's defaults apply;
+    // profile 2 added its original item behind the "No Video" item of 17,
+    // beside the one profile 1 had added, as the definition's rules run.
     expectBox(w->cb_size, {plus(sixSizes, {orgS}), 4, true}, "size");
-    expectBox(w->cb_videobitrate, {plus(rates5, {orgV}), 5, true}, "video");
+    expectBox(w->cb_videobitrate, {plus(rates5, {orgV, orgV}), 5, true}, "video");
     EXPECT_EQ(w.w().profileVideoRates, ratesOf(2));
-    // Back to audio and to profile 1: the original items are offered once.
+    // Two audio profiles in a row offer one "No Video" item.
+    clickProfile(w.w(), 17);
     clickProfile(w.w(), 18);
+    expectBox(w->cb_videobitrate, {plus(rates5, {orgV, orgV, noV}), 7, false}, "two audio");
+    // The audio box never held "No Video": its original item stays once.
     clickProfile(w.w(), 1);
-    expectBox(w->cb_videobitrate, {plus(rates5, {orgV}), 5, true}, "video again");
     expectBox(w->cb_audiobitrate, {plus(rates5, {orgA}), 5, true}, "audio again");
+    EXPECT_FALSE(comboModel(w->cb_videobitrate).items.contains(noV));
+}
+
+// Profile 1, then 17, then 1 again: the video box shows what the
+// definition's rules give, its original item twice (the second added behind
+// the "No Video" item, which then goes), and 1's remembered choices.
+TEST(ProfileLoadEdges, ProfileOneAfterOneAndSeventeen)
+{
+    ScopedConfigHome home;
+    TestProgramFolder folder;
+    MainWindow w(QStringLiteral("clipforge"), folder.path());
+    ASSERT_EQ(w->loadedProfile, 1);
+    clickProfile(w.w(), 17);
+    expectBox(w->cb_videobitrate, {plus(rates5, {orgV, noV}), 6, false}, "17");
+    clickProfile(w.w(), 1);
+    expectBox(w->cb_size, {plus(sixSizes, {orgS}), 0, true}, "size");
+    expectBox(w->cb_videobitrate, {plus(rates5, {orgV, orgV}), 5, true}, "video");
+    expectBox(w->cb_audiobitrate, {plus(rates5, {orgA}), 5, true}, "audio");
+    EXPECT_EQ(w.w().profileVideoRates, ratesOf(1));
+    EXPECT_TRUE(w.recorder.calls.isEmpty());
 }
 
 TEST(ProfileLoadEdges, AMissingDefinitionFileStopsTheLoad)

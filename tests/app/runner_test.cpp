@@ -125,12 +125,27 @@ TEST(RunnerJob, EncoderGetsTheJobsArgumentsInTheProgramFolder)
     for (const QString &input : awkward) {
         r.w().beginBatch();
         r.fillJob(input);
-        r.w().jobRecord.outputFile = input + QStringLiteral(" out.mp4");
+        const QString output = input + QStringLiteral(" out.mp4");
+        r.w().jobRecord.outputFile = output;
         r.w().startEncoderJob();
-        EXPECT_EQ(commandLine(r.w().runner.job), commandLine(r.w().jobRecord));
+        // The runner keeps the record the job was started from, whole.
+        EXPECT_EQ(r.w().runner.job.inputFile, input);
+        EXPECT_EQ(r.w().runner.job.outputFile, output);
+        EXPECT_EQ(r.w().runner.job.durationSecs, 90);
+        EXPECT_EQ(commandLine(r.w().runner.job),
+                  quoteArg(r.encoder()) + QStringLiteral(" -y  -i ") + quoteArg(input) +
+                      QStringLiteral(" -r 25 -b 1200000 -ab 128000 -ac 2 -s 320x240  -ar 44100 "
+                                     " -vcodec mpeg4 ") +
+                      quoteArg(output));
+        // A later change of the window's record does not reach the job.
+        r.w().jobRecord.inputFile = QStringLiteral("changed");
+        EXPECT_EQ(r.w().runner.job.inputFile, input);
         ASSERT_TRUE(r.waitForBatchEnd());
-        EXPECT_EQ(fakeArguments(r.encoder()), encoderArguments(r.w().jobRecord));
-        EXPECT_EQ(fakeArguments(r.encoder()).at(2), input);
+        // The encoder got every word as one argument, input and output whole.
+        EXPECT_EQ(
+            fakeArguments(r.encoder()),
+            (QStringList{"-y", "-i", input, "-r", "25", "-b", "1200000", "-ab", "128000", "-ac",
+                         "2", "-s", "320x240", "-ar", "44100", "-vcodec", "mpeg4", output}));
         EXPECT_EQ(fakeRecord(r.encoder(), "cwd").trimmed(), QFile::encodeName(r.dir.path()));
     }
 }

@@ -5,7 +5,9 @@
 #include "config/settings.h"
 #include "profiles/catalogue.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <array>
 #include <gtest/gtest.h>
 
 TEST(SavedSettings, ComeBackAfterARestart)
@@ -41,9 +43,72 @@ TEST(SavedSettings, ComeBackAfterARestart)
     EXPECT_FALSE(w->videoFirstPage);
     EXPECT_FALSE(w->audioFirstPage);
     EXPECT_EQ(w->finishAction, 1);
-    // The choices made for the last profile of a run are not remembered.
-    EXPECT_EQ(w->cb_size->currentIndex(), 2);
+    // The choices made for the profile in use at the close come back too.
+    EXPECT_EQ(w->cb_size->currentIndex(), 3);
     EXPECT_TRUE(w.recorder.calls.isEmpty());
+}
+
+// The quality choices of the profile in use at the close are remembered,
+// box by box, as a change of profile would remember them; a profile without
+// a memory of its own (131) changes nothing.
+TEST(SavedSettings, TheLastProfilesChoicesComeBack)
+{
+    const struct {
+        int profile;
+        std::array<int, 4> chosen; // size, video, audio, channel; -2 leaves a box as it is
+        std::array<int, 4> after;
+    } cases[] = {
+        {2, {1, 0, 3, 0}, {1, 0, 3, 0}},
+        {55, {-2, 4, 1, -2}, {2, 4, 1, 1}},
+        {17, {-2, -2, 0, 0}, {0, 5, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        ScopedConfigHome home;
+        TestProgramFolder folder;
+        {
+            MainWindow w(QStringLiteral("clipforge"), folder.path());
+            clickProfile(w.w(), c.profile);
+            QComboBox *boxes[4] = {w->cb_size, w->cb_videobitrate, w->cb_audiobitrate,
+                                   w->cb_channel};
+            for (int i = 0; i < 4; ++i)
+                if (c.chosen[i] != -2)
+                    boxes[i]->setCurrentIndex(c.chosen[i]);
+            EXPECT_TRUE(w->close());
+        }
+        MainWindow w(QStringLiteral("clipforge"), folder.path());
+        EXPECT_EQ(w->loadedProfile, c.profile);
+        const std::array<int, 4> shown = {
+            w->cb_size->currentIndex(), w->cb_videobitrate->currentIndex(),
+            w->cb_audiobitrate->currentIndex(), w->cb_channel->currentIndex()};
+        EXPECT_EQ(shown, c.after) << "profile " << c.profile;
+    }
+}
+
+// "Shut down" after the batch lasts for the run it was chosen in; "open the
+// folder" and "do nothing" come back.
+TEST(SavedSettings, AShutdownIsNotCarriedIntoTheNextRun)
+{
+    const struct {
+        int chosen, nextRun;
+    } cases[] = {{2, 0}, {1, 1}, {0, 0}};
+    for (const auto &c : cases) {
+        ScopedConfigHome home;
+        TestProgramFolder folder;
+        {
+            MainWindow w(QStringLiteral("clipforge"), folder.path());
+            w->finishAction = c.chosen;
+            EXPECT_TRUE(w->close());
+        }
+        {
+            MainWindow w(QStringLiteral("clipforge"), folder.path());
+            EXPECT_EQ(w->finishAction, c.nextRun) << c.chosen;
+            EXPECT_TRUE(w->close());
+        }
+        // Nor the run after it.
+        MainWindow w(QStringLiteral("clipforge"), folder.path());
+        EXPECT_EQ(w->finishAction, c.nextRun) << c.chosen;
+        EXPECT_TRUE(w.recorder.calls.isEmpty());
+    }
 }
 
 TEST(SavedSettings, AFirstStartUsesTheEditionsDefaults)
@@ -89,11 +154,11 @@ TEST(SavedSettings, FilesAreNamedAfterTheExecutable)
     hand.writeInteger(QStringLiteral("profiles"), QStringLiteral("selcetsubindex"), 8);
     hand.writeInteger(QStringLiteral("profiles"), QStringLiteral("selcetindex"), 0x1);
     hand.writeString(QStringLiteral("profiles"), QStringLiteral("FinishSelcet"),
-                     QStringLiteral("0x2"));
+                     QStringLiteral("0x1"));
 
     MainWindow w(QStringLiteral("tool 2.1"), folder.path());
     EXPECT_EQ(w->loadedProfile, 8);
-    EXPECT_EQ(w->finishAction, 2);
+    EXPECT_EQ(w->finishAction, 1);
     clickProfile(w.w(), 9);
     EXPECT_TRUE(QFile::exists(home.folder() + QStringLiteral("pro tool 2.ini")));
     EXPECT_EQ(w->qualityMemoryPath, home.folder() + QStringLiteral("pro tool 2.ini"));
@@ -113,7 +178,11 @@ TEST(SavedSettings, AnUnwritableSettingsFileIsReportedAndTheWindowCloses)
     MainWindow w(QStringLiteral("clipforge"), folder.path());
     EXPECT_EQ(w->loadedProfile, 1);
     EXPECT_TRUE(w->close());
+    // Both files fail: the quality memory (the choices of the profile in
+    // use) and the settings.
     EXPECT_EQ(w.recorder.texts(QStringLiteral("error")),
-              QStringList(QStringLiteral("Unable to write to ") + plain +
-                          QStringLiteral("/clipforge/clipforge.ini")));
+              (QStringList{QStringLiteral("Unable to write to ") + plain +
+                               QStringLiteral("/clipforge/pro clipforge.ini"),
+                           QStringLiteral("Unable to write to ") + plain +
+                               QStringLiteral("/clipforge/clipforge.ini")}));
 }

@@ -176,6 +176,10 @@ TEST(SkinFace, LoadSkinKeepsTheThreeObjects)
 TEST(SkinFace, WithoutASkinFileTheWritesDoNothing)
 {
     QTemporaryDir folder;
+    // The header picture of the first category, so that profiles load.
+    QDir().mkpath(folder.filePath(QStringLiteral("images/main")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PROGRAM_DIR "images/main/1.bmp"),
+                            folder.filePath(QStringLiteral("images/main/1.bmp"))));
     for (const QByteArray &content : {QByteArray(), QByteArray("not a skin")}) {
         if (!content.isNull())
             writeFile(folder, QStringLiteral("skn.skn"), content);

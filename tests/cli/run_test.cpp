@@ -210,7 +210,10 @@ TEST_F(CliRun, CtrlCStopsTheJobGracefullyAndLeavesNoEncoder)
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(cli.exitCode(), 130)
         << said.toStdString() << cli.readAllStandardError().toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("[1/1] long.avi  Stop\n"))) << said.toStdString();
+    // The row names the part it kept.
+    EXPECT_TRUE(said.contains(QStringLiteral("[1/1] long.avi  Stop  ") + out +
+                              QStringLiteral("/long.mp4\n")))
+        << said.toStdString();
     // No encoder program and no ffmpeg left.
     EXPECT_TRUE(processesMentioning(out).isEmpty());
     // Asked, not killed: the encoder closed the file properly.
@@ -221,6 +224,58 @@ TEST_F(CliRun, CtrlCStopsTheJobGracefullyAndLeavesNoEncoder)
         ffprobe(stopped).value("format").toObject().value("duration").toString().toDouble();
     EXPECT_GT(seconds, 0.0);
     EXPECT_LT(seconds, 60.0);
+}
+
+// Two runs at once convert same-named files into one folder: every output
+// is its own valid file, none replaced, each run names the file it got; a
+// file that was already there keeps its content.
+TEST_F(CliRun, TwoRunsAtOnceIntoOneFolderReplaceNothing)
+{
+    const QString out = folder(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    {
+        QFile mine(out + QStringLiteral("/clip.mp4"));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("the user's own file");
+    }
+    // Same names, told apart by their length: 2 and 4 seconds.
+    QDir().mkpath(folder(QStringLiteral("one")));
+    QDir().mkpath(folder(QStringLiteral("two")));
+    const QString one = clip(QStringLiteral("one/clip.avi"),
+                             spec("320x240", {"-c:v", "mpeg4", "-c:a", "aac"}, 2.0));
+    const QString two = clip(QStringLiteral("two/clip.avi"),
+                             spec("320x240", {"-c:v", "mpeg4", "-c:a", "aac"}, 4.0));
+    for (int trial = 0; trial < 2; ++trial) {
+        QProcess first, second;
+        first.start(cliProgram(), {"--profile", "4", "--output", out, one});
+        second.start(cliProgram(), {"--profile", "4", "--output", out, two});
+        ASSERT_TRUE(first.waitForFinished(120000) && second.waitForFinished(120000));
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        // Each run names the file its job wrote.
+        const QRegularExpression finished(QStringLiteral("\\] clip\\.avi  Finish  (.*)\n"));
+        const QString gotFirst =
+            finished.match(QString::fromUtf8(first.readAllStandardOutput())).captured(1);
+        const QString gotSecond =
+            finished.match(QString::fromUtf8(second.readAllStandardOutput())).captured(1);
+        ASSERT_FALSE(gotFirst.isEmpty());
+        ASSERT_FALSE(gotSecond.isEmpty());
+        EXPECT_NE(gotFirst, gotSecond);
+        for (const auto &[path, seconds] : {std::pair{gotFirst, 2.0}, std::pair{gotSecond, 4.0}}) {
+            EXPECT_TRUE(decodesCleanly(path)) << path.toStdString();
+            EXPECT_NEAR(
+                ffprobe(path).value("format").toObject().value("duration").toString().toDouble(),
+                seconds, 0.3)
+                << path.toStdString();
+        }
+    }
+    EXPECT_EQ(contents(out + QStringLiteral("/clip.mp4")), QByteArray("the user's own file"));
+    // Both runs of a trial chose the same free name; the second to finish
+    // took the next one after it.
+    QStringList expected{"clip.mp4", "clip_1.mp4", "clip_1_1.mp4", "clip_2.mp4", "clip_2_1.mp4"};
+    EXPECT_EQ(
+        QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        expected);
 }
 
 TEST_F(CliRun, UsageErrorsExitWithTwoAndTheUsage)

@@ -1,6 +1,7 @@
 // What every test program sets up before Qt starts: a scratch configuration
-// home (no test reads or writes the user's own settings) and a private
-// runtime folder when the session has none.
+// home and a scratch state home (no test reads or writes the user's own
+// settings or job logs) and a private runtime folder when the session has
+// none.
 #pragma once
 
 #include <QFile>
@@ -12,6 +13,7 @@ public:
     TestEnvironment()
     {
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        qputenv("XDG_STATE_HOME", state_.path().toLocal8Bit());
         // CI shells often have no session; Qt wants a private runtime folder.
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
             QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner |
@@ -23,5 +25,6 @@ public:
 
 private:
     QTemporaryDir config_;
+    QTemporaryDir state_;
     QTemporaryDir runtime_;
 };

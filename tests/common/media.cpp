@@ -41,8 +41,16 @@ bool makeClip(const QString &path, const ClipSpec &spec)
     QStringList args;
     const QString seconds = QString::number(spec.seconds);
     if (!spec.size.isEmpty())
-        args << "-f" << "lavfi" << "-i"
-             << QStringLiteral("testsrc2=size=%1:rate=%2:duration=%3").arg(spec.size).arg(spec.rate).arg(seconds);
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << spec.picture +
+                    (spec.picture.contains(QLatin1Char('=')) ? QStringLiteral(":")
+                                                             : QStringLiteral("=")) +
+                    QStringLiteral("size=%1:rate=%2:duration=%3")
+                        .arg(spec.size)
+                        .arg(spec.rate)
+                        .arg(seconds);
     if (spec.audio)
         args << "-f" << "lavfi" << "-i"
              << QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(spec.sampleRate).arg(seconds);
@@ -68,6 +76,49 @@ QJsonObject firstStream(const QJsonObject &probe, const QString &type)
         if (stream.toObject().value(QStringLiteral("codec_type")).toString() == type)
             return stream.toObject();
     return {};
+}
+
+PictureBars pictureBars(const QString &path, double seconds)
+{
+    PictureBars bars;
+    const QJsonObject video = firstStream(ffprobe(path), QStringLiteral("video"));
+    const int width = video.value(QStringLiteral("width")).toInt();
+    const int height = video.value(QStringLiteral("height")).toInt();
+    QByteArray frame;
+    if (width <= 0 || height <= 0 ||
+        !run(QStringLiteral("ffmpeg"),
+             {"-v", "error", "-nostdin", "-ss", QString::number(seconds), "-i", path, "-frames:v",
+              "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"},
+             &frame, nullptr) ||
+        frame.size() < qsizetype(width) * height)
+        return bars;
+    const auto luma = [&](int x, int y) {
+        return static_cast<unsigned char>(frame[y * width + x]);
+    };
+    const auto darkColumn = [&](int x) {
+        long sum = 0;
+        for (int y = 0; y < height; ++y)
+            sum += luma(x, y);
+        return sum < 40L * height;
+    };
+    const auto darkRow = [&](int y) {
+        long sum = 0;
+        for (int x = 0; x < width; ++x)
+            sum += luma(x, y);
+        return sum < 40L * width;
+    };
+    bars.width = width;
+    bars.height = height;
+    bars.left = bars.right = bars.top = bars.bottom = 0;
+    while (bars.left < width && darkColumn(bars.left))
+        ++bars.left;
+    while (bars.right < width && darkColumn(width - 1 - bars.right))
+        ++bars.right;
+    while (bars.top < height && darkRow(bars.top))
+        ++bars.top;
+    while (bars.bottom < height && darkRow(height - 1 - bars.bottom))
+        ++bars.bottom;
+    return bars;
 }
 
 bool decodesCleanly(const QString &path, QString *errors)

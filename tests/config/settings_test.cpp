@@ -95,6 +95,17 @@ TEST(SettingsContent, WrittenInOrderAndReadBack)
     EXPECT_EQ(contents(path).count("selcetindex"), 1);
 }
 
+// A shutdown lasts for the run it was chosen in; the other actions, and
+// values from an edited file, come back as they were saved.
+TEST(SettingsContent, OnlyShutdownIsNotTakenIntoANewStart)
+{
+    const struct {
+        int32_t saved, atStart;
+    } cases[] = {{0, 0}, {1, 1}, {2, 0}, {3, 3}, {-1, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(finishActionAtStart(c.saved), c.atStart) << c.saved;
+}
+
 TEST(SettingsContent, AnUnwritablePlaceRaisesUnableToWrite)
 {
     QTemporaryDir dir;

@@ -28,6 +28,26 @@ TEST(Help, ContactPageHeedsCaseOnlyForThePath)
     EXPECT_EQ(brandSiteAddress(BrandVariant::A), QStringLiteral("https://www.vexmo.example"));
 }
 
+// The about box's button opens the contact page of the variant the name
+// starts: in capitals too, variant A's own page.
+TEST(Help, AboutContactPageIsTheVariantsOwn)
+{
+    struct Case {
+        const char *name;
+        const char *address;
+    } cases[] = {
+        {"vexmoVideo.exe", "https://www.vexmo.example/Contact.html"},
+        {"VEXMO Video", "https://www.vexmo.example/Contact.html"},
+        {"Vexmo-DVD-Ripper", "https://www.vexmo.example/Contact.html"},
+        {"clipforge", "https://www.clipforge.example/contact.php"},
+        {"clipforge-dvd", "https://www.clipforge.example/contact.php"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(aboutContactPageAddress(QString::fromLatin1(c.name)),
+                  QString::fromLatin1(c.address))
+            << c.name;
+}
+
 TEST(About, LabelShowsTheNameWithoutExeAndTheBrandLine)
 {
     ScopedRecorder scoped;
@@ -37,13 +57,16 @@ TEST(About, LabelShowsTheNameWithoutExeAndTheBrandLine)
     EXPECT_EQ(about.Label4->text(), brandAboutLine(BrandVariant::A));
     EXPECT_TRUE(about.Label1->font().bold());
 
-    // Names in capitals: the about box's contact button follows the same rule.
+    // A name in capitals: the about box's contact button opens variant A's
+    // contact page, while the help menu's "Support" heeds the letter case.
     about.prepare(QStringLiteral("VEXMO Video"));
     about.btn_contact->click();
     emit about.lbl_web->clicked();
     EXPECT_EQ(scoped.recorder.texts("openUrl"),
-              QStringList({QStringLiteral("https://www.vexmo.example/contact.php"),
+              QStringList({QStringLiteral("https://www.vexmo.example/Contact.html"),
                            QStringLiteral("https://www.vexmo.example")}));
+    EXPECT_EQ(contactPageAddress(QStringLiteral("VEXMO Video")),
+              QStringLiteral("https://www.vexmo.example/contact.php"));
 }
 
 TEST(FinishSettings, ShowsTheActionAndCancelKeepsIt)

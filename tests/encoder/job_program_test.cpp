@@ -1,5 +1,6 @@
 // register.dat -y -i INPUT OPTIONS OUTPUT on real clips: progress, status,
 // paths, rate clamps, AMR-NB, and nothing left running after a stop.
+#include "common/files.h"
 #include "common/media.h"
 #include "encoder/clamp.h"
 #include "encoder_support.h"
@@ -48,6 +49,20 @@ QList<QByteArray> progressRecords(const QByteArray &output)
 QStringList jobArgs(const QString &input, const QStringList &options, const QString &output)
 {
     return QStringList{"-y", "-i", input} + options + QStringList{output};
+}
+
+// The encoder program's own lines that warn of a change (a rate brought
+// into range and the like); the lines that only say where the output went
+// and that the picture keeps its shape are not warnings.
+QList<QByteArray> warnings(const QByteArray &output)
+{
+    QList<QByteArray> found;
+    for (const QByteArray &line : outputLines(output))
+        if (line.startsWith("register.dat:") &&
+            !line.startsWith("register.dat: output written to ") &&
+            !line.startsWith("register.dat: the picture keeps its shape: "))
+            found << line;
+    return found;
 }
 
 } // namespace
@@ -216,8 +231,11 @@ TEST(Job, FfmpegArgumentsStatusAndMissingOutput)
     const QString fake = dir.filePath(QStringLiteral("ffmpeg"));
     QFile script(fake);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"arg:$a\" >&2; done\n"
-                 "if [ -n \"$FAKE_WRITE\" ]; then echo data > \"$FAKE_WRITE\"; fi\nexit \"$FAKE_STATUS\"\n");
+    // It prints its arguments and, when asked, writes to the last one (the
+    // file it is told to write).
+    script.write(
+        "#!/bin/sh\nfor a in \"$@\"; do echo \"arg:$a\" >&2; last=\"$a\"; done\n"
+        "if [ -n \"$FAKE_WRITE\" ]; then echo data > \"$last\"; fi\nexit \"$FAKE_STATUS\"\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -226,21 +244,33 @@ TEST(Job, FfmpegArgumentsStatusAndMissingOutput)
     const QString output = dir.filePath(QStringLiteral("out.avi"));
     env.insert(QStringLiteral("FAKE_STATUS"), QStringLiteral("0"));
     EncoderResult result = runEncoder(jobArgs("/v/in.avi", {"-r", "25", "-c:v", "mpeg4"}, output), env);
-    // FFmpeg said yes, but there is no output: a failure.
+    // FFmpeg said yes, but there is no output: a failure, and nothing is left.
     EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
-    const QByteArray expected = "arg:-hide_banner\r\narg:-nostdin\r\narg:-stats\r\narg:-stats_period\r\n"
-                                "arg:0.25\r\narg:-y\r\narg:-i\r\narg:/v/in.avi\r\narg:-r\r\narg:25\r\n"
-                                "arg:-c:v\r\narg:mpeg4\r\narg:" +
-                                output.toUtf8() + "\r\n";
+    EXPECT_TRUE(result.output.endsWith("register.dat: no output was written to " + output.toUtf8() +
+                                       "\r\n"))
+        << result.output.toStdString();
+    // FFmpeg writes a file of its own, unnamed, reached through the
+    // descriptor it inherits; the muxer is named, since that file's name
+    // tells none.
+    const QByteArray expected =
+        "arg:-hide_banner\r\narg:-nostdin\r\narg:-stats\r\narg:-stats_period\r\n"
+        "arg:0.25\r\narg:-y\r\narg:-i\r\narg:/v/in.avi\r\narg:-r\r\narg:25\r\n"
+        "arg:-c:v\r\narg:mpeg4\r\narg:-f\r\narg:avi\r\narg:/proc/self/fd/";
     EXPECT_TRUE(result.output.startsWith(expected)) << result.output.toStdString();
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("ffmpeg")});
 
-    env.insert(QStringLiteral("FAKE_WRITE"), output);
+    env.insert(QStringLiteral("FAKE_WRITE"), QStringLiteral("1"));
     result = runEncoder(jobArgs("/v/in.avi", {"-c:v", "mpeg4"}, output), env);
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(contents(output), QByteArray("data\n"));
+    EXPECT_TRUE(
+        result.output.endsWith("register.dat: output written to " + output.toUtf8() + "\r\n"));
 
+    // A failure drops what FFmpeg wrote.
     env.insert(QStringLiteral("FAKE_STATUS"), QStringLiteral("3"));
-    result = runEncoder(jobArgs("/v/in.avi", {"-c:v", "mpeg4"}, output), env);
+    result = runEncoder(jobArgs("/v/in.avi", {"-c:v", "mpeg4"}, dir.filePath("failed.avi")), env);
     EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(folderEntries(dir.path()), (QStringList{"ffmpeg", "out.avi"}));
 }
 
 struct ClampCase {
@@ -321,7 +351,7 @@ TEST(Job, RateInRangeIsLeftAlone)
     const EncoderResult result =
         runEncoder(jobArgs(input, {"-vn", "-ab", "192000", "-ar", "44100", "-c:a", "mp2"}, dir.filePath("a.mp2")));
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_FALSE(result.output.contains("register.dat:")) << result.output.toStdString();
+    EXPECT_TRUE(warnings(result.output).isEmpty()) << result.output.toStdString();
 }
 
 struct AmrCase {
@@ -345,7 +375,7 @@ TEST_P(JobAmr, AmrNbAtEveryRate)
                       : QStringList{"-vn", "-c:a", "libopencore_amrnb"});
     const EncoderResult result = runEncoder(jobArgs(input, options, output));
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
-    EXPECT_FALSE(result.output.contains("register.dat:")) << result.output.toStdString();
+    EXPECT_TRUE(warnings(result.output).isEmpty()) << result.output.toStdString();
     const QList<QByteArray> records = progressRecords(result.output);
     EXPECT_GE(encodedSeconds(records.value(records.size() - 1)), 1);
 
@@ -478,8 +508,15 @@ TEST_P(JobStop, NothingOutlivesAStop)
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
     for (const pid_t child : children)
         EXPECT_TRUE(waitEnded(child, 10000)) << "child " << child << " still runs";
-    if (GetParam() == Stop::EncoderTerm) { // FFmpeg closed its file: what was written stays
+    if (GetParam() == Stop::EncoderTerm) {
+        // FFmpeg closed its file: it takes the output's name and plays.
         EXPECT_GT(QFileInfo(output).size(), 0);
+        EXPECT_TRUE(decodesCleanly(output));
+        EXPECT_EQ(folderEntries(dir.path()),
+                  (QStringList{QStringLiteral("in.avi"), QFileInfo(output).fileName()}));
+    } else {
+        // Killed: no file under the output's name, no partial file beside it.
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("in.avi")});
     }
 }
 

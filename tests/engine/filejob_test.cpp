@@ -1,3 +1,4 @@
+#include "common/files.h"
 #include "engine/filejob.h"
 #include "profiles/catalogue.h"
 
@@ -54,8 +55,62 @@ TEST(FileJob, CaptionsAndFolders)
     EXPECT_EQ(outputFolderPath(QStringLiteral("/out/")), QStringLiteral("/out/"));
     EXPECT_EQ(outputFolderPath(QString()), QString());
     EXPECT_EQ(outputFolderPath(QStringLiteral("   ")), QString());
-    EXPECT_EQ(outputFolderPath(QStringLiteral("rel")),
-              QDir::current().absoluteFilePath(QStringLiteral("rel")) + QLatin1Char('/'));
+}
+
+// "~" is the home folder, and a relative folder is taken from the home
+// folder, wherever the program was started.
+TEST(FileJob, OutputFoldersFromTheHomeFolder)
+{
+    const QString home = QDir::homePath();
+    const struct {
+        const char *text;
+        QString path;
+    } cases[] = {
+        {"~", home + QStringLiteral("/")},
+        {"~/", home + QStringLiteral("/")},
+        {"~/Videos/out", home + QStringLiteral("/Videos/out/")},
+        {"rel", home + QStringLiteral("/rel/")},
+        {"a/b/", home + QStringLiteral("/a/b/")},
+        {"./x", home + QStringLiteral("/x/")},
+        {"~user/x", home + QStringLiteral("/~user/x/")},
+        {"/abs/~/x", QStringLiteral("/abs/~/x/")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(outputFolderPath(QString::fromUtf8(c.text)), c.path) << c.text;
+    // Not the program's current folder.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
+    EXPECT_EQ(outputFolderPath(QStringLiteral("rel")), home + QStringLiteral("/rel/"));
+    QDir::setCurrent(previous);
+}
+
+TEST(FileJob, AnUnwritableOutputFolderIsSaidInOneMessage)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // A folder that can be written, made when missing, leaves nothing in it.
+    const QString fresh = tmp.path() + QStringLiteral("/new/out/");
+    EXPECT_EQ(outputFolderProblem(fresh), QString());
+    EXPECT_TRUE(QFileInfo(fresh).isDir());
+    EXPECT_TRUE(
+        QDir(fresh).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    // A folder that cannot be made: a file stands in its way.
+    touch(tmp.path() + QStringLiteral("/plain"));
+    EXPECT_EQ(outputFolderProblem(tmp.path() + QStringLiteral("/plain/sub/")),
+              QStringLiteral("Cannot write into the output folder ") + tmp.path() +
+                  QStringLiteral("/plain/sub/ (it cannot be created). Please choose another "
+                                 "output folder."));
+    const QString locked = tmp.path() + QStringLiteral("/locked/");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    UnwritableFolder unwritable(locked);
+    if (!unwritable.made())
+        GTEST_SKIP() << "no folder can be made unwritable here";
+    const QString problem = outputFolderProblem(locked);
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("Cannot write into the output folder ") + locked +
+                                   QStringLiteral(" (")))
+        << problem.toStdString();
+    EXPECT_TRUE(problem.contains(unwritable.reason(), Qt::CaseInsensitive))
+        << problem.toStdString();
 }
 
 // The worked example of a job record, with every slot, in a folder that
@@ -141,7 +196,9 @@ TEST(FileJob, RefusesAnEmptyOutputFolder)
         EXPECT_FALSE(job.ready) << '"' << text << '"';
         EXPECT_TRUE(job.record.outputFile.isEmpty());
     }
-    EXPECT_STRNE(noOutputFolderMessage, "");
+    EXPECT_STREQ(noOutputFolderMessage, "Please choose an output folder first!");
+    EXPECT_STREQ(stillStoppingMessage,
+                 "Please wait a moment: the stopped file is still being saved.");
 }
 
 // The disc profiles replace the profile's options by the target option and

@@ -28,6 +28,19 @@ TEST(PreviewRules, ElapsedTimeCountsFromTheStartOffset)
         EXPECT_EQ(elapsedSeconds(c.position, c.offset), c.elapsed) << c.position << " " << c.offset;
 }
 
+TEST(PreviewRules, TimeTextNeverGoesBelowZero)
+{
+    const struct {
+        int32_t elapsed;
+        const char *text;
+    } cases[] = {
+        {0, "00:00:00"},  {1, "00:00:01"},   {3725, "01:02:05"}, {360000, "100:00:00"},
+        {-1, "00:00:00"}, {-61, "00:00:00"}, {-11, "00:00:00"},  {INT32_MIN, "00:00:00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(previewTimeText(c.elapsed), QString::fromLatin1(c.text)) << c.elapsed;
+}
+
 TEST(PreviewRules, EndIsReachedWhenElapsedMeetsTheDuration)
 {
     const struct {

@@ -305,15 +305,25 @@ TEST(QualityBoxes, SwitchingBetweenVideoAndAudioProfiles)
          withItems(rates5, {orgV, noV}),
          6,
          false},
-        // Back to a video profile: its original item once, not twice.
+        // Back to a video profile: its original item is added again behind the
+        // "No Video" item, which then goes, as the definition's rules run:
+        // profile 1 after 1 and 17 shows the item twice.
         {"video audio video",
          {video1, audio17, video1},
+         RunMode::File,
+         withItems(rates5, {orgV, orgV}),
+         -1,
+         true},
+        // An ".mp4" profile after an audio one: the last item is "No Video",
+        // so the original item before it stays.
+        {"video audio mp4",
+         {video1, audio17, mp4118},
          RunMode::File,
          withItems(rates5, {orgV}),
          -1,
          true},
-        // An ".mp4" profile after an audio one offers no original item.
-        {"video audio mp4", {video1, audio17, mp4118}, RunMode::File, rates5, -1, true},
+        // An ".mp4" profile right after a video one withdraws the original item.
+        {"video mp4", {video1, mp4118}, RunMode::File, rates5, -1, true},
         // Profiles 15 to 101 keep an original item left by an earlier profile.
         {"video audio ipod",
          {video1, audio17, ipod27},

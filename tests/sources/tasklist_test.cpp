@@ -1,6 +1,9 @@
 #include "sources/tasklist.h"
 #include "sources/taskrows.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(TaskList, FillsMissingRatesAfterAProbe)
@@ -135,4 +138,68 @@ TEST(TaskRows, AFileRowAndItsChangesReachTheListener)
                                  QStringLiteral("%1:0:-1").arg(int(C::Check)),
                                  QStringLiteral("%1:-1:-1").arg(int(C::Cleared))}));
     EXPECT_EQ(rows.count(), 0);
+}
+
+// Why the probe left a file out, as the message after an add says it.
+TEST(TaskList, WhyAFileWasLeftOut)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.avi"));
+    const QString text = dir.filePath(QStringLiteral("text.avi"));
+    const QString folder = dir.filePath(QStringLiteral("folder.avi"));
+    for (const auto &[path, bytes] :
+         {std::pair{empty, QByteArray()}, std::pair{text, QByteArray("x")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_EQ(leftOutReason(dir.filePath(QStringLiteral("gone.avi"))),
+              QStringLiteral("no such file"));
+    EXPECT_EQ(leftOutReason(empty), QStringLiteral("empty file"));
+    EXPECT_EQ(leftOutReason(text), QStringLiteral("not a media file"));
+    EXPECT_EQ(leftOutReason(folder), QStringLiteral("a folder"));
+
+    EXPECT_EQ(leftOutMessage({{text, QStringLiteral("not a media file")}}),
+              QStringLiteral("This file was not added:\ntext.avi: not a media file"));
+    QList<LeftOutFile> many;
+    for (int i = 1; i <= 23; ++i)
+        many << LeftOutFile{QStringLiteral("/v/f%1.avi").arg(i), QStringLiteral("no such file")};
+    const QStringList lines = leftOutMessage(many).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines.first(), QStringLiteral("These 23 files were not added:"));
+    EXPECT_EQ(lines[1], QStringLiteral("f1.avi: no such file"));
+    EXPECT_EQ(lines[20], QStringLiteral("f20.avi: no such file"));
+    EXPECT_EQ(lines.last(), QStringLiteral("and 3 more"));
+}
+
+// The outcome of a row's last job stays with the row and is told.
+TEST(TaskRows, AJobResultStaysWithItsRow)
+{
+    TaskRows rows;
+    QList<std::pair<TaskRows::Change, int>> told;
+    rows.setListener([&](TaskRows::Change change, int row, int) {
+        told << std::pair{change, row};
+    });
+    rows.add(fileRow({QStringLiteral("/v/a.avi"), {}, {}, {}, {}}, QString()));
+    rows.add(fileRow({QStringLiteral("/v/b.avi"), {}, {}, {}, {}}, QString()));
+    told.clear();
+    const JobResult failed{QStringLiteral("b.avi: No such file or directory"),
+                           QStringLiteral("/logs/02 b.log"), QString()};
+    rows.setJobResult(1, failed);
+    rows.setJobResult(1, failed); // the same again: nothing to tell
+    rows.setJobResult(5, failed); // no such row
+    EXPECT_EQ(told, (QList<std::pair<TaskRows::Change, int>>{{TaskRows::Change::Job, 1}}));
+    EXPECT_EQ(rows.at(1).failure(), failed.failure);
+    EXPECT_TRUE(rows.at(0).failure().isEmpty());
+    // Removing the first row keeps the result with its row.
+    rows.removeSelected({true, false});
+    EXPECT_EQ(rows.at(0).job, failed);
+    EXPECT_EQ(rows.at(0).toolTip(), failed.failure);
+    rows.setJobResult(0, JobResult());
+    EXPECT_TRUE(rows.at(0).failure().isEmpty());
+    EXPECT_TRUE(rows.at(0).toolTip().isEmpty());
+    rows.setJobResult(
+        0, {QString(), QStringLiteral("/logs/01 b.log"), QStringLiteral("/out/b_1.mp4")});
+    EXPECT_EQ(rows.at(0).toolTip(), QStringLiteral("Saved as /out/b_1.mp4"));
 }
