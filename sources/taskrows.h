@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <compare>
 #include <functional>
 
 // The task list's columns: "File Name", "Width * Height", "Time",
@@ -17,10 +18,28 @@
 enum TaskColumn { NameColumn, FrameSizeColumn, TimeColumn, OutputSizeColumn, StatusColumn };
 inline constexpr int taskColumnCount = 5;
 
+// Which item of a DVD source a row lists: the title (program chain, from 0)
+// of the source's IFO file `ifo` (its place in the source's list of files),
+// and for a chapter row the cell (from 0); -1 where it does not apply.
+struct DvdRowOrigin {
+    int ifo = -1;
+    int title = -1;
+    int cell = -1;
+    auto operator<=>(const DvdRowOrigin &) const = default;
+};
+
 struct TaskRow {
     std::array<QString, taskColumnCount> cells; // by TaskColumn
     bool checked = true;  // the row's check box (DVD lists); file rows stay checked
     Toriginalinfo source; // what the job builders, the estimate and the preview read
+    // DVD rows: what the job converts, the items chosen in cb_audio and
+    // cb_subtitle (0: the first audio stream, "No Subtitle"), and the item
+    // of the source the row lists. They travel with the row, so that every
+    // row keeps its own however many rows the list holds.
+    TConvertInfo convertInfo;
+    int audioChoice = 0;
+    int subtitleChoice = 0;
+    DvdRowOrigin origin;
 
     const QString &status() const { return cells[StatusColumn]; }
 };
@@ -64,6 +83,11 @@ public:
     // no notice when the text stays the same.
     void setCell(int row, TaskColumn column, const QString &text);
     void setChecked(int row, bool checked);
+    // A DVD row's track choice: the item `index` of cb_audio (cb_subtitle)
+    // and the stream code it stands for. Nothing for a row that does not
+    // exist; no notice (no cell changes).
+    void setAudioChoice(int row, int index, const QString &code);
+    void setSubtitleChoice(int row, int index, const QString &code);
     // Removes the rows whose flag in `selected` is set: walks the rows once,
     // from the first, deleting each selected row with everything it holds.
     // The row to select afterwards is the place of the last deleted row, or
