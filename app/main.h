@@ -9,6 +9,7 @@
 #pragma once
 
 #include "config/edition.h"
+#include "dvd/dvdsource.h"
 #include "engine/batch.h"
 #include "engine/convertTh.h"
 #include "engine/filejob.h"
@@ -81,7 +82,6 @@ public:
     QString outputFolder;
     int32_t progressBase = 0;
     int32_t subPanelOffset = 0;
-    bool titleMode = true;
     intputrec jobRecord;
     // The task list's rows (cells, check boxes, source records); `lv` shows them.
     TaskRows taskRows;
@@ -279,13 +279,29 @@ public:
     bool previewJustStarted = false;
 
     // ---- DVD source (main_dvd.cpp) ----------------------------------------
+    // The DVD: its IFO files, the list mode (`dvdSource.titleMode`), the
+    // remembered check boxes; the rows are `taskRows`.
+    DvdSource dvdSource;
+    // True while Add DVD waits for a disc drive or searches a folder; the
+    // other commands are refused meanwhile.
+    bool dvdReading = false;
     void addDvd();
     void addIfo();
+    // Add DVD and Add IFO after their dialogs: on a folder (a disc, a copy
+    // of one, a VIDEO_TS folder) and on chosen IFO files. For paths that
+    // arrive otherwise (dropped, given at start).
+    void addDvdPath(const QString &path);
+    void addIfoPaths(const QStringList &paths);
     void switchList();
     void checkAllRows(bool checked);
     void startDvdJob();
     void startDvdPreview();
     void lvClick();
+    void showRowTracks(int row);
+    void cb_audioChange();
+    void cb_subtitleChange();
+    // cb_audio and cb_subtitle as before any DVD was loaded.
+    void showNoTracks();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -302,6 +318,12 @@ private:
     int32_t previewDuration() const;
     // Shows "Please first stop convert!" and returns true while a batch runs.
     bool refusedWhileConverting();
+    // Shows "Please wait, the DVD is being read!" and returns true while
+    // Add DVD waits for a drive or searches.
+    bool refusedWhileReadingDvd();
+    // The steps after a DVD load: the row `longest` selected (rows selected
+    // before stay so), the list click, the list repainted.
+    void afterDvdLoad(int longest);
     bool shown_ = false;
 };
 

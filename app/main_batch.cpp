@@ -71,7 +71,7 @@ void Tfm_main::startBatch()
         return;
     if (taskRows.isEmpty())
         return;
-    if (runMode == RunMode::File && outputFolderPath(ed_output->text()).isEmpty()) {
+    if (outputFolderPath(ed_output->text()).isEmpty()) {
         desktop().warning(this, QString::fromLatin1(noOutputFolderMessage));
         return;
     }

@@ -1,5 +1,7 @@
 #include "dialogs/desktop.h"
 
+#include "dialogs/dir.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -78,6 +80,11 @@ QStringList Desktop::chooseFiles(QWidget *parent, const QString &caption, const 
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+QString Desktop::chooseFolder(Tfm_dir *chooser, const QString &caption)
+{
+    return chooser ? chooser->chooseFolder(caption) : QString();
 }
 
 void Desktop::openFolder(const QString &path)
