@@ -24,10 +24,16 @@
 namespace {
 
 // Draws the task list's grid lines: a thin line below and right of every cell.
+// Rows are a little taller than the text, so that the line below a cell
+// does not cover the underscores of captions such as "Title_01".
 class GridDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 4);
+    }
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
