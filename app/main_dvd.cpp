@@ -11,8 +11,10 @@
 #include "dvd/dvdtext.h"
 #include "dvd/mounts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTimer>
@@ -30,6 +32,45 @@ int firstSelectedRow(const QTreeWidget *lv)
 }
 
 const char *const dvdBeingRead = "Please wait, the DVD is being read!";
+
+// How often the list is drawn while Add DVD searches, in milliseconds.
+constexpr qint64 listDrawingMs = 100;
+
+// Swallows the mouse and keyboard input of a list view (and its viewport)
+// for its own lifetime.
+class ListInputBlocker : public QObject
+{
+public:
+    explicit ListInputBlocker(QAbstractItemView *view) : view_(view)
+    {
+        view_->installEventFilter(this);
+        view_->viewport()->installEventFilter(this);
+    }
+    ~ListInputBlocker() override
+    {
+        view_->viewport()->removeEventFilter(this);
+        view_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QAbstractItemView *view_;
+};
 
 } // namespace
 
@@ -74,17 +115,33 @@ void Tfm_main::addDvdPath(const QString &path)
     if (onDiscDrive(path))
         waitForDrive(dvdSource.driveRoot, dvdSource.driveWait, this);
 
-    lv->setEnabled(false);
+    // The list takes no input while it is being filled. (Disabling it would
+    // redraw it and the face beneath it twice, which costs more than the
+    // search itself.)
+    const ListInputBlocker blocker(lv);
+    // The list is drawn ten times a second while the search runs, rather
+    // than at every entry (drawing costs more than reading a folder on a
+    // hard disk): on a slow disc the rows still appear as they are found.
+    lv->setUpdatesEnabled(false);
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
     // Each file's rows get the Output Size of the profile chosen when it
     // is loaded; a profile chosen meanwhile recomputes the rows listed.
     const bool found = findIfoFiles(
         path,
         [this](const QString &file) { dvdSource.takeIfoFile(file, taskRows, qualityChoices()); },
-        [] {
+        [this, &sinceDrawn] {
+            const bool draw = sinceDrawn.elapsed() >= listDrawingMs;
+            if (draw)
+                lv->setUpdatesEnabled(true);
             QApplication::processEvents();
             QApplication::processEvents();
+            if (draw) {
+                lv->setUpdatesEnabled(false);
+                sinceDrawn.restart();
+            }
         });
-    lv->setEnabled(true);
+    lv->setUpdatesEnabled(true);
     dvdReading = false;
 
     if (!found) {

@@ -192,7 +192,11 @@ TEST(DvdWindow, CommandsAreRefusedWhileTheDvdIsRead)
     QTimer::singleShot(0, w.forms.fm_main, [&] {
         ran = true;
         EXPECT_TRUE(w->dvdReading);
-        EXPECT_FALSE(w->lv->isEnabled());
+        // The list takes no input: a press does not even close the picker.
+        w->openPicker(27);
+        QTest::mouseClick(w->lv->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+        EXPECT_TRUE(w->pl_main->isVisible());
+        w->hidePicker();
         addDvd(w, QDir::tempPath());
         w->Skin1Click(QStringLiteral("ifoopen"));
         w->Skin1Click(QStringLiteral("chapter"));
@@ -208,7 +212,6 @@ TEST(DvdWindow, CommandsAreRefusedWhileTheDvdIsRead)
     EXPECT_TRUE(w.recorder.texts(QStringLiteral("chooseFolder")).size() == 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->dvdReading);
-    EXPECT_TRUE(w->lv->isEnabled());
     EXPECT_FALSE(w->converting);
     EXPECT_TRUE(w->dvdSource.titleMode);
     EXPECT_EQ(listColumn(w, 0), (QStringList{"Title_01", "Title_02"}));
