@@ -120,6 +120,7 @@ void Tfm_main::createControls()
     lv->setItemDelegate(new GridDelegate(lv));
     lv->viewport()->installEventFilter(this);
     connect(lv, &QTreeWidget::itemClicked, this, [this] { lvClick(); });
+    connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { lvSelectionChange(); });
     bindTaskList();
 
     ProgressBar1 = new QProgressBar(this);

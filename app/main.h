@@ -298,6 +298,10 @@ public:
     void startDvdPreview();
     void lvClick();
     void showRowTracks(int row);
+    // The selection changed (by a click, the keyboard or a command): the
+    // track boxes show the first selected row's tracks, so that a choice
+    // made in them is one its row offers.
+    void lvSelectionChange();
     void cb_audioChange();
     void cb_subtitleChange();
     // cb_audio and cb_subtitle as before any DVD was loaded.

@@ -223,6 +223,15 @@ void Tfm_main::lvClick()
         showRowTracks(row);
 }
 
+void Tfm_main::lvSelectionChange()
+{
+    if (runMode != RunMode::Dvd || dvdReading)
+        return;
+    const int row = firstSelectedRow(lv);
+    if (row >= 0)
+        showRowTracks(row);
+}
+
 void Tfm_main::showRowTracks(int row)
 {
     const std::optional<DvdRowTracks> tracks = dvdSource.rowTracks(taskRows, row);

@@ -97,6 +97,15 @@ TEST(DvdWindow, EachRowKeepsItsTracksAndEachListItsCheckBoxes)
     clickRow(w, 0);
     EXPECT_EQ(w->cb_audio->currentIndex(), 1);
     EXPECT_EQ(w->cb_subtitle->currentIndex(), 1);
+    // The boxes follow the selection however it moves, so that a choice is
+    // always one of the selected row's tracks.
+    QTest::keyClick(w->lv, Qt::Key_Down);
+    EXPECT_EQ(selectedRows(w), QVector<int>{1});
+    EXPECT_TRUE(comboItems(w->cb_audio).isEmpty());
+    EXPECT_EQ(w->cb_subtitle->count(), 3);
+    QTest::keyClick(w->lv, Qt::Key_Up);
+    EXPECT_EQ(comboItems(w->cb_audio), titleAudio);
+    EXPECT_EQ(w->cb_audio->currentIndex(), 1);
 
     // Row 2 unchecked, then the chapter list: all its rows checked, the
     // longest (the first title) selected, default tracks.
