@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -51,6 +52,10 @@ TEST(DvdWindow, AddDvdListsTheTitlesChecksThemAndSelectsTheLongest)
         EXPECT_TRUE(size.endsWith(QStringLiteral("MB"))) << size.toStdString();
     EXPECT_EQ(listChecks(w), (QVector<bool>{true, true}));
     EXPECT_EQ(selectedRows(w), QVector<int>{0});
+    // Rows leave room below the text for the underscore of "Title_01",
+    // above the grid line.
+    EXPECT_GE(w->lv->visualItemRect(w->lv->topLevelItem(0)).height(),
+              QFontMetrics(w->lv->font()).height() + 4);
     EXPECT_EQ(comboItems(w->cb_audio), titleAudio);
     EXPECT_EQ(w->cb_audio->currentIndex(), 0);
     EXPECT_EQ(comboItems(w->cb_subtitle), (QStringList{"No Subtitle", "English (0x20)"}));
