@@ -108,6 +108,10 @@ void Tfm_main::addDvdPath(const QString &path)
     dvdSource.forget(taskRows);
     showNoTracks();
     lv->show();
+    // The list takes no input while it is being filled. (Disabling it would
+    // redraw it and the face beneath it twice, which costs more than the
+    // search itself.)
+    const ListInputBlocker blocker(lv);
 
     // A disc drive may still be spinning up: wait until it answers, with
     // the window's events handled meanwhile.
@@ -115,10 +119,6 @@ void Tfm_main::addDvdPath(const QString &path)
     if (onDiscDrive(path))
         waitForDrive(dvdSource.driveRoot, dvdSource.driveWait, this);
 
-    // The list takes no input while it is being filled. (Disabling it would
-    // redraw it and the face beneath it twice, which costs more than the
-    // search itself.)
-    const ListInputBlocker blocker(lv);
     // The list is drawn ten times a second while the search runs, rather
     // than at every entry (drawing costs more than reading a folder on a
     // hard disk): on a slow disc the rows still appear as they are found.
