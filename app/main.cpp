@@ -129,6 +129,7 @@ void Tfm_main::createControls()
     lv->setItemDelegate(new GridDelegate(lv));
     lv->viewport()->installEventFilter(this);
     connect(lv, &QTreeWidget::itemClicked, this, [this] { lvClick(); });
+    connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { lvSelectionChange(); });
     bindTaskList();
 
     ProgressBar1 = new QProgressBar(this);
@@ -159,6 +160,9 @@ void Tfm_main::createControls()
     cb_subtitle = makeCombo(this, "cb_subtitle", {});
     cb_subtitle->setGeometry(designed::cb_subtitle);
     cb_subtitle->hide();
+    showNoTracks();
+    connect(cb_audio, &QComboBox::activated, this, [this] { cb_audioChange(); });
+    connect(cb_subtitle, &QComboBox::activated, this, [this] { cb_subtitleChange(); });
 
     ed_output = new QLineEdit(this);
     ed_output->setObjectName(QStringLiteral("ed_output"));
@@ -222,7 +226,7 @@ void Tfm_main::FormCreate()
 {
     currentCategory = -1;
     currentProfile = -1;
-    titleMode = true;
+    dvdSource.titleMode = true;
     previewing = false;
     converting = false;
     barDragging = false;
@@ -310,6 +314,9 @@ void Tfm_main::closeEvent(QCloseEvent *event)
 
 bool Tfm_main::FormCloseQuery()
 {
+    // A DVD being read goes on inside this close request's caller.
+    if (refusedWhileReadingDvd())
+        return false;
     if (previewing) {
         desktop().information(this, QStringLiteral("Please first stop play!"));
         return false;

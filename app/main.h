@@ -10,6 +10,7 @@
 #pragma once
 
 #include "config/edition.h"
+#include "dvd/dvdsource.h"
 #include "engine/batch.h"
 #include "engine/convertTh.h"
 #include "engine/filejob.h"
@@ -86,7 +87,6 @@ public:
     QString outputFolder;
     int32_t progressBase = 0;
     int32_t subPanelOffset = 0;
-    bool titleMode = true;
     intputrec jobRecord;
     // The task list's rows (cells, check boxes, source records); `lv` shows them.
     TaskRows taskRows;
@@ -322,30 +322,46 @@ public:
     bool previewJustStarted = false;
 
     // ---- DVD source (main_dvd.cpp) ----------------------------------------
+    // The DVD: its IFO files, the list mode (`dvdSource.titleMode`), the
+    // remembered check boxes; the rows are `taskRows`.
+    DvdSource dvdSource;
+    // True while Add DVD waits for a disc drive or searches a folder; the
+    // other commands are refused meanwhile.
+    bool dvdReading = false;
     void addDvd();
     void addIfo();
+    // Add DVD and Add IFO after their dialogs: on a folder (a disc, a copy
+    // of one, a VIDEO_TS folder) and on chosen IFO files. For paths that
+    // arrive otherwise (dropped, given at start).
+    void addDvdPath(const QString &path);
+    void addIfoPaths(const QStringList &paths);
     void switchList();
     void checkAllRows(bool checked);
     void startDvdJob();
     void startDvdPreview();
     void lvClick();
+    void showRowTracks(int row);
+    // The selection changed (by a click, the keyboard or a command): the
+    // track boxes show the first selected row's tracks, so that a choice
+    // made in them is one its row offers.
+    void lvSelectionChange();
+    void cb_audioChange();
+    void cb_subtitleChange();
+    // cb_audio and cb_subtitle as before any DVD was loaded.
+    void showNoTracks();
 
     // ---- Sources from outside: drops and start arguments (main_outside.cpp)
     // Files and folders dropped onto the window. In file mode the files are
     // added as Add Files adds chosen files and each folder is scanned as Add
-    // Folder scans one, with their guard; in DVD mode a DVD folder or IFO
-    // files go to openDvdPath and openIfoFiles.
+    // Folder scans one, with their guard; in DVD mode a DVD folder goes to
+    // addDvdPath, or else IFO files to addIfoPaths.
     void dropSources(const QList<QUrl> &urls);
     // The sources named on the command line (the arguments after the
     // program's name), once the first show has loaded the saved settings: in
     // file mode added as Add Files adds chosen files, in DVD mode the first
-    // one goes to openDvdPath. Without arguments nothing happens.
+    // one goes to addDvdPath (an IFO file to addIfoPaths). Without arguments
+    // nothing happens.
     void addStartArguments(const QStringList &arguments);
-    // DVD mode: loads a DVD folder, as Add DVD does with a chosen folder, and
-    // IFO files, as Add IFO does with chosen files. Nothing yet: DVD mode
-    // does not read DVDs in this version.
-    void openDvdPath(const QString &path);
-    void openIfoFiles(const QStringList &files);
 
     // ---- Keys and the task list's context menu (main_keys.cpp) ---------
     // Delete, Enter, Space and Ctrl+A on the list, Ctrl+O in the window, and
@@ -395,6 +411,12 @@ private:
     int32_t previewDuration() const;
     // Shows "Please first stop convert!" and returns true while a batch runs.
     bool refusedWhileConverting();
+    // Shows "Please wait, the DVD is being read!" and returns true while
+    // Add DVD waits for a drive or searches.
+    bool refusedWhileReadingDvd();
+    // The steps after a DVD load: the row `longest` selected (rows selected
+    // before stay so), the list click, the list repainted.
+    void afterDvdLoad(int longest);
     bool shown_ = false;
 };
 

@@ -79,18 +79,18 @@ void Tfm_main::startBatch()
         desktop().warning(this, QString::fromLatin1(stillStoppingMessage));
         return;
     }
-    if (runMode == RunMode::File) {
-        const QString folder = outputFolderPath(ed_output->text());
-        if (folder.isEmpty()) {
-            desktop().warning(this, QString::fromLatin1(noOutputFolderMessage));
-            return;
-        }
-        // One clear warning before the batch instead of a column of "Failed".
-        const QString problem = outputFolderProblem(folder);
-        if (!problem.isEmpty()) {
-            desktop().warning(this, problem);
-            return;
-        }
+    // In both modes: an empty folder text would send the files into the
+    // program folder, and one clear warning before the batch beats a column
+    // of "Failed".
+    const QString folder = outputFolderPath(ed_output->text());
+    if (folder.isEmpty()) {
+        desktop().warning(this, QString::fromLatin1(noOutputFolderMessage));
+        return;
+    }
+    const QString problem = outputFolderProblem(folder);
+    if (!problem.isEmpty()) {
+        desktop().warning(this, problem);
+        return;
     }
     resetForBatch();
     beginBatch();

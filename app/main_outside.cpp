@@ -7,6 +7,7 @@
 #include "sources/outside.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -70,9 +71,9 @@ void Tfm_main::dropSources(const QList<QUrl> &urls)
     beforeCommand();
     if (runMode == RunMode::Dvd) {
         if (!folders.isEmpty())
-            openDvdPath(folders.first());
-        else
-            openIfoFiles(ifoFiles);
+            addDvdPath(folders.first());
+        else if (!ifoFiles.isEmpty())
+            addIfoPaths(ifoFiles);
         return;
     }
     // The guard of Add Files and Add Folder, once for the whole drop.
@@ -89,20 +90,10 @@ void Tfm_main::addStartArguments(const QStringList &arguments)
     const QStringList paths = startArgumentPaths(arguments, QDir::currentPath());
     if (paths.isEmpty())
         return;
-    if (runMode == RunMode::Dvd)
-        openDvdPath(paths.first());
-    else
+    if (runMode == RunMode::File)
         addChosenFiles(paths);
-}
-
-// DVD mode does not read DVDs in this version: a dropped DVD folder or IFO
-// file and a path named at start change nothing yet.
-void Tfm_main::openDvdPath(const QString &path)
-{
-    Q_UNUSED(path);
-}
-
-void Tfm_main::openIfoFiles(const QStringList &files)
-{
-    Q_UNUSED(files);
+    else if (QFileInfo(paths.first()).isFile())
+        addIfoPaths({paths.first()}); // an IFO file, as Add IFO takes it
+    else
+        addDvdPath(paths.first());
 }

@@ -26,6 +26,8 @@ void selectFirstRowIfNone(QTreeWidget *lv)
 
 bool Tfm_main::refusedWhileBusy()
 {
+    if (refusedWhileReadingDvd())
+        return true;
     if (previewing) {
         desktop().warning(this, QStringLiteral("Please first stop play!"));
         return true;
@@ -35,6 +37,8 @@ bool Tfm_main::refusedWhileBusy()
 
 bool Tfm_main::refusedWhileConverting()
 {
+    if (refusedWhileReadingDvd())
+        return true;
     if (converting) {
         desktop().warning(this, QStringLiteral("Please first stop convert!"));
         return true;
@@ -212,12 +216,16 @@ void Tfm_main::removeSelected()
     QVector<bool> selected;
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         selected << lv->topLevelItem(i)->isSelected();
-    const RowRemoval removal = taskRows.removeSelected(selected);
+    // A DVD list keeps its source's tables aligned with the rows left.
+    const RowRemoval removal = runMode == RunMode::Dvd ? dvdSource.removeRows(taskRows, selected)
+                                                       : taskRows.removeSelected(selected);
     if (removal.selectAfter >= 0) {
         QTreeWidgetItem *row = lv->topLevelItem(removal.selectAfter);
         lv->setCurrentItem(row);
         row->setSelected(true);
     }
+    if (runMode == RunMode::Dvd)
+        lvClick();
 }
 
 void Tfm_main::clearList()
@@ -226,9 +234,18 @@ void Tfm_main::clearList()
         return;
     if (taskRows.isEmpty())
         return;
-    if (desktop().confirm(this, QStringLiteral("Are you sure to remove all the files from filelist?\n"
-                                               "Not delete from your computer.")))
-        taskRows.clear();
+    if (desktop().confirm(this,
+                          QStringLiteral("Are you sure to remove all the files from filelist?\n"
+                                         "Not delete from your computer."))) {
+        // Clearing a DVD list forgets its source: a switch of lists then
+        // shows nothing either.
+        if (runMode == RunMode::Dvd) {
+            dvdSource.forget(taskRows);
+            showNoTracks();
+        } else {
+            taskRows.clear();
+        }
+    }
 }
 
 void Tfm_main::lvMouseDown()

@@ -430,7 +430,7 @@ bool TSkin::event(QEvent *event)
 
 // ---- Drawing ------------------------------------------------------------------
 
-void TSkin::paintEvent(QPaintEvent *)
+void TSkin::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     if (!window_) {
@@ -438,8 +438,13 @@ void TSkin::paintEvent(QPaintEvent *)
         return;
     }
     p.fillRect(rect(), colour(QStringLiteral("background"), palette().window().color()));
+    // Only the objects that reach into the area to draw (with a margin for
+    // what is drawn around an object): a control that is redrawn over the
+    // face has the face beneath it redrawn, not the whole face.
+    const QRegion area = event->region();
     for (const SkinObjectDef *def : visibleObjects())
-        paintObject(p, *def);
+        if (area.intersects(def->rect.adjusted(-8, -8, 8, 8)))
+            paintObject(p, *def);
 }
 
 void TSkin::paintObject(QPainter &p, const SkinObjectDef &def) const

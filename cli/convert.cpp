@@ -1,5 +1,7 @@
 #include "cli/convert.h"
 
+#include "dvd/dvdjob.h"
+#include "dvd/dvdtext.h"
 #include "engine/batch.h"
 #include "engine/estimate.h"
 #include "sources/gettime.h"
@@ -63,18 +65,38 @@ int CliConversion::run(const QStringList &files)
         return exitFailed;
     }
 
-    applyStep(
-        batchStep({BatchRule::File, BatchEvent::Start, -1, rows_.count(), rows_.checkedRows()}));
+    return convertRows(unreadable);
+}
+
+int CliConversion::runDvd(const TaskRows &rows)
+{
+    if (!QFileInfo(fixed_.encoderPath).isExecutable()) {
+        err_ << "clipforge-cli: the encoder program " << fixed_.encoderPath << " is missing\n";
+        err_.flush();
+        return exitFailed;
+    }
+    if (!prepareOutputFolder())
+        return exitFailed;
+    dvd_ = true;
+    rows_ = rows;
+    rows_.setListener({});
+    outputs_.resize(rows_.count());
+    return convertRows(0);
+}
+
+int CliConversion::convertRows(int unreadable)
+{
+    applyStep(batchStep({rule(), BatchEvent::Start, -1, rows_.count(), rows_.checkedRows()}));
     if (currentRow_ >= 0)
         loop_.exec();
 
-    out_ << finished_ << " of " << rows_.count() << " files converted into "
+    const int converted = static_cast<int>(rows_.checkedRows().count(true));
+    out_ << finished_ << " of " << converted << (dvd_ ? " rows" : " files") << " converted into "
          << outputFolderPath(outputFolderText_) << "\n";
     out_.flush();
     if (interrupted_)
         return exitInterrupted;
-    return failed_ == 0 && unreadable == 0 && finished_ == rows_.count() ? exitConverted
-                                                                         : exitFailed;
+    return failed_ == 0 && unreadable == 0 && finished_ == converted ? exitConverted : exitFailed;
 }
 
 bool CliConversion::prepareOutputFolder()
@@ -129,7 +151,16 @@ int CliConversion::probeFiles(const QStringList &files)
 
 FileJob CliConversion::jobFor(int row) const
 {
+    if (dvd_)
+        return fillDvdJob(quality_.choices(), rows_.at(row), outputFolderText_, fixed_);
     return fillFileJob(quality_.choices(), rows_.at(row).source, outputFolderText_, fixed_);
+}
+
+QString CliConversion::rowName(int row) const
+{
+    if (dvd_)
+        return dvdOutputCaption(rows_.at(row).cells[NameColumn]);
+    return QFileInfo(rows_.at(row).source.sourcePath).fileName();
 }
 
 void CliConversion::interrupt()
@@ -212,7 +243,7 @@ void CliConversion::jobEnded()
     } else if (event == BatchEvent::JobFailed) {
         ++failed_;
         err_ << (terminal_ && !shownLine_.isEmpty() ? "\n" : "")
-             << "clipforge-cli: " << rows_.at(row).source.sourcePath << ": "
+             << "clipforge-cli: " << (dvd_ ? rowName(row) : rows_.at(row).source.sourcePath) << ": "
              << howItEnded(runner_.exit);
         // The encoder program leaves nothing of a failed job: no file under
         // the output's name, no partial file.
@@ -223,8 +254,7 @@ void CliConversion::jobEnded()
         err_ << "\n";
         err_.flush();
     }
-    const BatchStep step =
-        batchStep({BatchRule::File, event, row, rows_.count(), rows_.checkedRows()});
+    const BatchStep step = batchStep({rule(), event, row, rows_.count(), rows_.checkedRows()});
     applyStep(step);
 }
 
@@ -237,11 +267,10 @@ void CliConversion::showProgress(int32_t position)
         const qint64 elapsed = jobClock_.elapsed();
         left = secondsToTimeText((elapsed * (10000 - position) / position + 500) / 1000);
     }
-    const QString line =
-        QStringLiteral("[%1/%2] %3  %4  %5 left")
-            .arg(currentRow_ + 1)
-            .arg(rows_.count())
-            .arg(QFileInfo(rows_.at(currentRow_).source.sourcePath).fileName(), percent, left);
+    const QString line = QStringLiteral("[%1/%2] %3  %4  %5 left")
+                             .arg(currentRow_ + 1)
+                             .arg(rows_.count())
+                             .arg(rowName(currentRow_), percent, left);
     if (terminal_) {
         out_ << '\r' << line.leftJustified(shownLine_.size());
         out_.flush();
@@ -256,10 +285,8 @@ void CliConversion::showProgress(int32_t position)
 
 void CliConversion::showRowEnd(int row, const QString &status)
 {
-    QString line = QStringLiteral("[%1/%2] %3  %4")
-                       .arg(row + 1)
-                       .arg(rows_.count())
-                       .arg(QFileInfo(rows_.at(row).source.sourcePath).fileName(), status);
+    QString line =
+        QStringLiteral("[%1/%2] %3  %4").arg(row + 1).arg(rows_.count()).arg(rowName(row), status);
     // A finished job, and a stopped one whose part was kept, name their file.
     if (row < outputs_.size() &&
         (status == QLatin1String("Finish") ||

@@ -41,6 +41,10 @@ public:
     // Everything: the output folder checked (created when missing), the
     // files probed and listed, then converted. Returns the exit status.
     int run(const QStringList &files);
+    // The same for the rows of a DVD: the checked rows of `rows` are
+    // converted, each into its caption (without leading blanks) plus the
+    // extension, by the DVD rule of the batch step.
+    int runDvd(const TaskRows &rows);
 
     // Ctrl+C: the running job's encoder is asked to stop (and forced after a
     // grace period), a running probe is ended, and no further job starts;
@@ -58,9 +62,15 @@ public:
     int probeFiles(const QStringList &files);
     // The job of row `row`, as the window builds it.
     FileJob jobFor(int row) const;
+    // How progress lines name row `row`: the file's name, or a DVD row's
+    // caption without its leading blanks.
+    QString rowName(int row) const;
     const TaskRows &rows() const { return rows_; }
 
 private:
+    BatchRule rule() const { return dvd_ ? BatchRule::Dvd : BatchRule::File; }
+    // The batch over rows_ once they are ready; the exit status.
+    int convertRows(int unreadable);
     void applyStep(const BatchStep &step);
     void startJob(int row);
     void consume(TProcessor *reader);
@@ -77,6 +87,7 @@ private:
 
     intputrec fixed_; // encoder path, working folder, the profile's options
     TaskRows rows_;
+    bool dvd_ = false;    // the rows are a DVD's
     QStringList outputs_; // the output file of each row's job (the name it took)
     QObject context_;     // the runner's steps run on its thread
     TRunnerState runner_;

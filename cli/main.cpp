@@ -3,6 +3,7 @@
 // batch step). It finds "register.dat" and "profiles.pop" beside its real
 // executable, wherever a link to it lies.
 #include "cli/convert.h"
+#include "cli/dvd.h"
 #include "cli/options.h"
 
 #include <QCoreApplication>
@@ -87,8 +88,10 @@ int main(int argc, char **argv)
         QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath() + QLatin1Char('/');
     // A first start's choices: the designed boxes and the profile's
     // defaults; the window's quality memory is neither read nor written.
-    ProfileQuality quality =
-        loadProfileQuality(options.profile, programFolder, IniFile(), RunMode::File);
+    const bool dvd =
+        options.mode == CliOptions::Mode::DvdList || options.mode == CliOptions::Mode::DvdConvert;
+    ProfileQuality quality = loadProfileQuality(options.profile, programFolder, IniFile(),
+                                                dvd ? RunMode::Dvd : RunMode::File);
     if (!quality.error.isEmpty()) {
         err << "clipforge-cli: " << quality.error << "\n";
         return exitFailed;
@@ -103,6 +106,31 @@ int main(int argc, char **argv)
         return exitUsage;
     }
 
+    DvdSource source;
+    TaskRows rows;
+    if (dvd) {
+        source.titleMode = !options.chapters;
+        const QString message = loadDvdPath(source, rows, options.dvd, quality.choices());
+        if (!message.isEmpty()) {
+            err << message << "\n";
+            return exitFailed;
+        }
+        if (rows.isEmpty()) {
+            err << "clipforge-cli: " << options.dvd
+                << ": the DVD lists no title or chapter to convert\n";
+            return exitFailed;
+        }
+        if (options.mode == CliOptions::Mode::DvdList) {
+            out << dvdListText(source, rows);
+            return exitConverted;
+        }
+        const QString rowError = chooseDvdRows(source, rows, options);
+        if (!rowError.isEmpty()) {
+            err << "clipforge-cli: " << rowError << "\n" << cliUsage();
+            return exitUsage;
+        }
+    }
+
     // A relative output folder is the caller's, as on any command line
     // (the window's own rule takes it from the home folder).
     QString outputFolder = options.output;
@@ -113,7 +141,7 @@ int main(int argc, char **argv)
                              ::isatty(STDOUT_FILENO) == 1);
     int signal = 0;
     catchStopSignals(conversion, signal, &application);
-    const int status = conversion.run(options.files);
+    const int status = dvd ? conversion.runDvd(rows) : conversion.run(options.files);
     if (status == exitInterrupted && signal != 0)
         return 128 + signal;
     return status;

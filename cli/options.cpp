@@ -56,6 +56,9 @@ CliParse parseCliArguments(const QStringList &arguments)
     bool profileGiven = false;
     bool outputGiven = false;
     bool optionsEnded = false;
+    bool list = false;
+    bool dvdGiven = false;
+    bool rowsGiven = false;
     const auto fail = [&parse](const QString &error) {
         parse.error = error;
         return parse;
@@ -91,8 +94,19 @@ CliParse parseCliArguments(const QStringList &arguments)
                 return fail(QStringLiteral("--help takes no value"));
             continue;
         }
-        static const QStringList valued = {"--profile",       "--size",     "--video-quality",
-                                           "--audio-quality", "--channels", "--output"};
+        if (name == QLatin1String("--list")) {
+            if (!flag(list))
+                return fail(QStringLiteral("--list takes no value"));
+            continue;
+        }
+        if (name == QLatin1String("--chapters")) {
+            if (!flag(o.chapters))
+                return fail(QStringLiteral("--chapters takes no value"));
+            continue;
+        }
+        static const QStringList valued = {
+            "--profile", "--size", "--video-quality", "--audio-quality", "--channels",
+            "--output",  "--dvd",  "--rows",          "--audio",         "--subtitle"};
         if (!valued.contains(name))
             return fail(QStringLiteral("unknown option %1").arg(quoted(name)));
         const std::optional<QString> value = optionValue(arguments, i, inlineValue, hasInline);
@@ -105,6 +119,22 @@ CliParse parseCliArguments(const QStringList &arguments)
             outputGiven = true;
         } else if (name == QLatin1String("--size")) {
             o.size = *value;
+        } else if (name == QLatin1String("--dvd")) {
+            if (value->isEmpty())
+                return fail(QStringLiteral("--dvd needs a DVD folder or an IFO file"));
+            o.dvd = *value;
+            dvdGiven = true;
+        } else if (name == QLatin1String("--rows")) {
+            o.rows.clear();
+            for (const QString &part : value->split(QLatin1Char(','))) {
+                const std::optional<int> row = wholeNumber(part.trimmed());
+                if (!row || *row < 1)
+                    return fail(QStringLiteral("--rows takes row numbers from 1, not %1")
+                                    .arg(quoted(part)));
+                if (!o.rows.contains(*row))
+                    o.rows << *row;
+            }
+            rowsGiven = true;
         } else {
             const std::optional<int> number = wholeNumber(*value);
             if (!number)
@@ -120,6 +150,11 @@ CliParse parseCliArguments(const QStringList &arguments)
                 o.videoQuality = *number;
             } else if (name == QLatin1String("--audio-quality")) {
                 o.audioQuality = *number;
+            } else if (name == QLatin1String("--audio") || name == QLatin1String("--subtitle")) {
+                if (*number < 0)
+                    return fail(
+                        QStringLiteral("%1 takes an item number from 0, not %2").arg(name, *value));
+                (name == QLatin1String("--audio") ? o.audio : o.subtitle) = *number;
             } else {
                 if (*number != 1 && *number != 2)
                     return fail(QStringLiteral("--channels takes 1 or 2, not %1").arg(*value));
@@ -133,6 +168,29 @@ CliParse parseCliArguments(const QStringList &arguments)
     }
     if (help) {
         o.mode = profileGiven ? CliOptions::Mode::ProfileHelp : CliOptions::Mode::Help;
+        return parse;
+    }
+    const bool dvdOnly = o.chapters || rowsGiven || o.audio || o.subtitle || list;
+    if (!dvdGiven && dvdOnly)
+        return fail(
+            QStringLiteral("--chapters, --list, --rows, --audio and --subtitle need --dvd"));
+    if (dvdGiven) {
+        if (!o.files.isEmpty())
+            return fail(QStringLiteral("--dvd takes no FILE"));
+        if (list) {
+            if (outputGiven || rowsGiven || o.audio || o.subtitle)
+                return fail(
+                    QStringLiteral("--list takes no --output, --rows, --audio or --subtitle"));
+            if (!profileGiven)
+                o.profile = editionDefaultProfile(QStringLiteral("clipforge-dvd"));
+            o.mode = CliOptions::Mode::DvdList;
+            return parse;
+        }
+        if (!profileGiven)
+            return fail(QStringLiteral("missing --profile N"));
+        if (!outputGiven)
+            return fail(QStringLiteral("missing --output DIR"));
+        o.mode = CliOptions::Mode::DvdConvert;
         return parse;
     }
     if (!profileGiven)
@@ -151,10 +209,29 @@ QString cliUsage()
         "       clipforge-cli --profile N --help\n"
         "       clipforge-cli --profile N [--size TEXT] [--video-quality I] [--audio-quality I]\n"
         "                     [--channels 1|2] --output DIR FILE...\n"
+        "       clipforge-cli --dvd PATH [--chapters] --list [--profile N ...]\n"
+        "       clipforge-cli --dvd PATH [--chapters] [--rows LIST] [--audio I] [--subtitle I]\n"
+        "                     --profile N [...] --output DIR\n"
         "\n"
         "Converts each FILE with output profile N into the folder DIR, one after the\n"
         "other, as the Clipforge window does; existing files are never overwritten\n"
         "(a second run writes NAME_1, NAME_2, ...).\n"
+        "\n"
+        "With --dvd, the titles of a DVD are the rows, as the DVD ripper lists them\n"
+        "after Add DVD on PATH (a DVD folder or disc, or its VIDEO_TS folder; an IFO\n"
+        "file is loaded as Add IFO loads it); --chapters lists the chapters too.\n"
+        "  --list                prints the rows, one a line, tab-separated: caption,\n"
+        "                        frame size, time, output size for profile N (the DVD\n"
+        "                        ripper's first profile without --profile), the audio\n"
+        "                        streams and the subpicture streams (each joined by \" | \")\n"
+        "  --rows LIST           converts the rows numbered in LIST (from 1, such as 1,3);\n"
+        "                        every row without it\n"
+        "  --audio I             the audio stream of those rows: item I of their audio\n"
+        "                        streams (0 the first)\n"
+        "  --subtitle I          the subtitle burned in: 0 \"No Subtitle\", I the I-th\n"
+        "                        subpicture stream\n"
+        "Each row is written as its caption plus the extension (Title_01.mp4,\n"
+        "Chapter_02.mp4).\n"
         "\n"
         "The quality starts from what a first start of the window chooses for the\n"
         "profile (the window's remembered choices are neither read nor written);\n"
@@ -166,8 +243,9 @@ QString cliUsage()
         "  --channels 1|2        1 \"Mono\", 2 \"Stereo\"\n"
         "--profile N --help lists the items profile N offers.\n"
         "\n"
-        "Exit status: 0 when every file was converted, 1 when a file failed or\n"
-        "nothing could be converted, 2 for a usage error, 130 after Ctrl+C.\n");
+        "Exit status: 0 when every file (row) was converted, 1 when one failed,\n"
+        "nothing could be converted or the DVD cannot be read, 2 for a usage error,\n"
+        "130 after Ctrl+C.\n");
 }
 
 QString profileListText()

@@ -14,6 +14,9 @@ struct CliOptions {
         ListProfiles, // --list-profiles
         Help,         // --help
         ProfileHelp,  // --profile N --help: the profile's quality items
+        DvdList,      // --dvd PATH [--chapters] --list [--profile N ...]
+        DvdConvert,   // --dvd PATH [--chapters] [--rows LIST] [--audio I] [--subtitle I]
+                      // --profile N ... --output DIR
     };
     Mode mode = Mode::Convert;
     int profile = 0;
@@ -23,6 +26,12 @@ struct CliOptions {
     std::optional<int> channels;     // --channels 1|2
     QString output;                  // --output DIR
     QStringList files;               // FILE...
+
+    QString dvd;                 // --dvd PATH: a DVD folder, a VIDEO_TS folder or an IFO file
+    bool chapters = false;       // --chapters: the chapter list instead of the title list
+    QList<int> rows;             // --rows 1,3: positions in the list, from 1; empty: every row
+    std::optional<int> audio;    // --audio I: an item of the rows' audio box, from 0
+    std::optional<int> subtitle; // --subtitle I: an item of the subtitle box, 0 "No Subtitle"
 };
 
 // The outcome of a parse: the options, or the one line that says what is
@@ -34,7 +43,9 @@ struct CliParse {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Parses the arguments after the program's name. Options take their value
+// Parses the arguments after the program's name. With --dvd, --profile is
+// optional for --list (the DVD edition's first-start profile then gives
+// the Output Size column). Options take their value
 // as the next argument or after "=" ("--profile 27", "--profile=27"); "--"
 // ends the options, so that a FILE may begin with "-". A profile number must
 // name a profile the picker can load (see --list-profiles).

@@ -1,5 +1,6 @@
 #include "dialogs/desktop.h"
 
+#include "dialogs/dir.h"
 #include "dialogs/notification.h"
 #include "engine/opener.h"
 
@@ -127,6 +128,11 @@ QStringList Desktop::chooseFiles(QWidget *parent, const QString &caption, const 
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+QString Desktop::chooseFolder(Tfm_dir *chooser, const QString &caption)
+{
+    return chooser ? chooser->chooseFolder(caption) : QString();
 }
 
 void Desktop::openFolder(const QString &path)

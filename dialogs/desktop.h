@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QWidget;
+class Tfm_dir;
 
 class Desktop
 {
@@ -27,6 +28,10 @@ public:
     // resizable. `filters` are Qt name filters, the first one preselected.
     virtual QStringList chooseFiles(QWidget *parent, const QString &caption,
                                     const QStringList &filters);
+
+    // The folder chooser `chooser` shown modally with `caption`: the folder
+    // it hands back, empty when it was left without one.
+    virtual QString chooseFolder(Tfm_dir *chooser, const QString &caption);
 
     // The desktop's default action on a folder (the file browser) or on a web
     // address (the browser), through xdg-open. Nothing waits for it; when it

@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -21,6 +22,14 @@ Tfm_dir::Tfm_dir(QWidget *parent) : QDialog(parent)
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model_->setReadOnly(true);
     model_->setRootPath(QStringLiteral("/"));
+
+    lb_media = new QListWidget(this);
+    lb_media->setObjectName(QStringLiteral("lb_media"));
+    lb_media->setSelectionMode(QAbstractItemView::SingleSelection);
+    lb_media->setFixedHeight(58);
+    lb_media->hide();
+    connect(lb_media, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { selectPath(item->data(Qt::UserRole).toString()); });
 
     ShellTreeView1 = new QTreeView(this);
     ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
@@ -45,6 +54,7 @@ Tfm_dir::Tfm_dir(QWidget *parent) : QDialog(parent)
     buttons->addWidget(btn_cancel);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(lb_media);
     layout->addWidget(ShellTreeView1);
     layout->addLayout(buttons);
 
@@ -67,6 +77,21 @@ QString Tfm_dir::selectedPath() const
     if (!index.isValid() || !ShellTreeView1->selectionModel()->isSelected(index))
         return QString();
     return model_->filePath(index);
+}
+
+void Tfm_dir::showMedia(const QList<MountEntry> &media)
+{
+    lb_media->clear();
+    for (const MountEntry &mount : media) {
+        const QString name = QFileInfo(mount.mountPoint).fileName();
+        auto *item =
+            new QListWidgetItem(QStringLiteral("%1   %2").arg(
+                                    name.isEmpty() ? mount.mountPoint : name, mount.mountPoint),
+                                lb_media);
+        item->setData(Qt::UserRole, mount.mountPoint);
+        item->setToolTip(mount.mountPoint);
+    }
+    lb_media->setVisible(!media.isEmpty());
 }
 
 void Tfm_dir::selectPath(const QString &path)
@@ -105,6 +130,7 @@ void Tfm_dir::reject()
 
 void Tfm_dir::showEvent(QShowEvent *event)
 {
+    showMedia(mountedMedia());
     if (parentWidget()) {
         const QRect owner = parentWidget()->frameGeometry();
         move(owner.center() - rect().center());

@@ -1,10 +1,16 @@
-// The folder chooser: a tree of the file system's folders, "Ok" and "Cancel".
+// The folder chooser: a tree of the file system's folders, "Ok" and "Cancel",
+// and above the tree the discs and drives mounted under /media and
+// /run/media (discs in optical drives first), one click away.
 #pragma once
 
+#include "dvd/mounts.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QFileSystemModel;
+class QListWidget;
 class QPushButton;
 class QTreeView;
 
@@ -25,6 +31,12 @@ public:
     // Selects and shows the node of `path` (used for the home folder at start).
     void selectPath(const QString &path);
 
+    // Shows `media` in the list above the tree (hidden when empty); a click
+    // on one selects its folder in the tree. Each show of the dialog lists
+    // what is mounted then.
+    void showMedia(const QList<MountEntry> &media);
+
+    QListWidget *lb_media = nullptr;
     QTreeView *ShellTreeView1 = nullptr;
     QPushButton *btn_ok = nullptr;
     QPushButton *btn_cancel = nullptr;

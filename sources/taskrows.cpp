@@ -66,6 +66,22 @@ void TaskRows::setJobResult(int row, const JobResult &result)
     tell(Change::Job, row);
 }
 
+void TaskRows::setAudioChoice(int row, int index, const QString &code)
+{
+    if (!contains(row))
+        return;
+    rows_[row].audioChoice = index;
+    rows_[row].convertInfo.audioCode = code;
+}
+
+void TaskRows::setSubtitleChoice(int row, int index, const QString &code)
+{
+    if (!contains(row))
+        return;
+    rows_[row].subtitleChoice = index;
+    rows_[row].convertInfo.subtitleCode = code;
+}
+
 RowRemoval TaskRows::removeSelected(QVector<bool> selected)
 {
     RowRemoval removal;

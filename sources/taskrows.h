@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <compare>
 #include <functional>
 
 // The task list's columns: "File Name", "Width * Height", "Time",
@@ -25,11 +26,29 @@ struct JobResult {
     bool operator==(const JobResult &) const = default;
 };
 
+// Which item of a DVD source a row lists: the title (program chain, from 0)
+// of the source's IFO file `ifo` (its place in the source's list of files),
+// and for a chapter row the cell (from 0); -1 where it does not apply.
+struct DvdRowOrigin {
+    int ifo = -1;
+    int title = -1;
+    int cell = -1;
+    auto operator<=>(const DvdRowOrigin &) const = default;
+};
+
 struct TaskRow {
     std::array<QString, taskColumnCount> cells; // by TaskColumn
     bool checked = true;  // the row's check box (DVD lists); file rows stay checked
     Toriginalinfo source; // what the job builders, the estimate and the preview read
     JobResult job;        // the outcome of the row's last job
+    // DVD rows: what the job converts, the items chosen in cb_audio and
+    // cb_subtitle (0: the first audio stream, "No Subtitle"), and the item
+    // of the source the row lists. They travel with the row, so that every
+    // row keeps its own however many rows the list holds.
+    TConvertInfo convertInfo;
+    int audioChoice = 0;
+    int subtitleChoice = 0;
+    DvdRowOrigin origin;
 
     const QString &status() const { return cells[StatusColumn]; }
     // Why the row's last job failed; empty unless it failed.
@@ -83,6 +102,11 @@ public:
     // Keeps the outcome of the last job of `row` (an empty one when its new
     // job starts); nothing for a row that does not exist.
     void setJobResult(int row, const JobResult &result);
+    // A DVD row's track choice: the item `index` of cb_audio (cb_subtitle)
+    // and the stream code it stands for. Nothing for a row that does not
+    // exist; no notice (no cell changes).
+    void setAudioChoice(int row, int index, const QString &code);
+    void setSubtitleChoice(int row, int index, const QString &code);
     // Removes the rows whose flag in `selected` is set: walks the rows once,
     // from the first, deleting each selected row with everything it holds.
     // The row to select afterwards is the place of the last deleted row, or

@@ -48,8 +48,9 @@ TEST(DesktopEntries, TheConverterOpensTheMediaTypesOfItsAddDialog)
     EXPECT_EQ(entryValue(converter, QStringLiteral("Exec")), QStringLiteral("clipforge %F"));
     EXPECT_EQ(entryValue(converter, QStringLiteral("MimeType")),
               openedMimeTypes().join(QLatin1Char(';')) + QLatin1Char(';'));
-    // The DVD ripper's entry opens no files yet.
+    // The DVD ripper's entry takes one folder or IFO file (Add DVD on it)
+    // and declares no media type: a folder is not one.
     const QString ripper = entryPath("clipforge-dvd.desktop");
-    EXPECT_EQ(entryValue(ripper, QStringLiteral("Exec")), QStringLiteral("clipforge-dvd"));
+    EXPECT_EQ(entryValue(ripper, QStringLiteral("Exec")), QStringLiteral("clipforge-dvd %f"));
     EXPECT_EQ(entryValue(ripper, QStringLiteral("MimeType")), QString());
 }

@@ -1,6 +1,7 @@
 // Sources from outside the window's dialogs, in the real window with the
 // real encoder program and real clips: files and folders dropped onto the
 // window, and the files named on the command line at start.
+#include "app/dvd_support.h"
 #include "app/main_fixture.h"
 #include "common/files.h"
 #include "common/media.h"
@@ -144,7 +145,8 @@ TEST_F(OutsideSources, WhatTheWindowTakesFromADrag)
         {"clipforge", {url(QStringLiteral("more"))}, true, 0},
         {"clipforge", {web}, false, 0},
         {"clipforge", {}, false, 0},
-        // DVD mode reads no DVDs yet: a DVD folder or IFO file adds nothing.
+        // DVD mode takes folders and IFO files; what they give is the
+        // DvdSources test's.
         {"clipforge-dvd", {url(QStringLiteral("more"))}, true, 0},
         {"clipforge-dvd", {url(QStringLiteral("more/VIDEO_TS.IFO"))}, true, 0},
         {"clipforge-dvd", {url(QStringLiteral("a.mp4")), web}, false, 0},
@@ -156,8 +158,75 @@ TEST_F(OutsideSources, WhatTheWindowTakesFromADrag)
         (void)QTest::qWaitFor([&] { return w->lv->topLevelItemCount() == c.rows; }, 10000);
         QTest::qWait(100);
         EXPECT_EQ(w->lv->topLevelItemCount(), c.rows) << c.edition;
-        EXPECT_TRUE(w.recorder.calls.isEmpty()) << c.edition;
+        if (w->runMode == RunMode::File) {
+            EXPECT_TRUE(w.recorder.calls.isEmpty()) << c.edition;
+        }
     }
+}
+
+// In the DVD ripper a dropped folder is searched as Add DVD searches the
+// folder it is given, dropped IFO files are loaded as Add IFO loads chosen
+// ones, and a path named at start is searched as a dropped folder.
+TEST_F(OutsideSources, DvdSourcesFromADropAndFromTheStart)
+{
+    const QString disc = dvdFixture();
+    QFile ifo(dir.filePath(QStringLiteral("more/VIDEO_TS.IFO")));
+    ASSERT_TRUE(ifo.open(QIODevice::WriteOnly));
+    ifo.close();
+    const struct {
+        const char *what;
+        QList<QUrl> urls;
+        bool rows;
+        const char *message;
+    } cases[] = {
+        {"a disc's folder", {QUrl::fromLocalFile(disc)}, true, nullptr},
+        {"its title-set files",
+         {QUrl::fromLocalFile(disc + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO")),
+          QUrl::fromLocalFile(disc + QStringLiteral("/VIDEO_TS/VTS_02_0.IFO"))},
+         true,
+         nullptr},
+        {"a folder without a disc", {url(QStringLiteral("more"))}, false, "Can't find DVD disc."},
+        {"an IFO file without titles",
+         {url(QStringLiteral("more/VIDEO_TS.IFO"))},
+         false,
+         "The selected IFO File is invalid, please choose another one."},
+    };
+    for (const auto &c : cases) {
+        MainWindow w(QStringLiteral("clipforge-dvd"));
+        EXPECT_TRUE(drop(w, c.urls)) << c.what;
+        (void)QTest::qWaitFor(
+            [&] { return w->lv->topLevelItemCount() > 0 || !w.recorder.calls.isEmpty(); }, 10000);
+        EXPECT_EQ(w->lv->topLevelItemCount() > 0, c.rows) << c.what;
+        if (c.message) {
+            EXPECT_EQ(w.recorder.texts(QStringLiteral("information")),
+                      QStringList(QString::fromLatin1(c.message)))
+                << c.what;
+        } else {
+            EXPECT_TRUE(w.recorder.calls.isEmpty()) << c.what;
+        }
+    }
+
+    {
+        // One IFO file named at start is loaded as Add IFO loads it.
+        MainWindow fromIfo(QStringLiteral("clipforge-dvd"));
+        fromIfo->addStartArguments({disc + QStringLiteral("/VIDEO_TS/VTS_02_0.IFO")});
+        EXPECT_GT(fromIfo->lv->topLevelItemCount(), 0);
+        EXPECT_TRUE(fromIfo.recorder.calls.isEmpty());
+    }
+    MainWindow ripper(QStringLiteral("clipforge-dvd"));
+    ripper->addStartArguments({disc});
+    EXPECT_GT(ripper->lv->topLevelItemCount(), 0);
+    EXPECT_TRUE(ripper.recorder.calls.isEmpty());
+    // A drop while a batch converts is refused as Add DVD is.
+    ripper.recorder.clear();
+    ripper->converting = true;
+    const int rows = ripper->lv->topLevelItemCount();
+    EXPECT_TRUE(drop(ripper, {url(QStringLiteral("more"))}));
+    (void)QTest::qWaitFor([&] { return !ripper.recorder.calls.isEmpty(); }, 10000);
+    EXPECT_EQ(ripper.recorder.texts(QStringLiteral("warning")),
+              QStringList(QStringLiteral("Please first stop convert!")));
+    EXPECT_EQ(ripper->lv->topLevelItemCount(), rows);
+    ripper->converting = false;
 }
 
 TEST_F(OutsideSources, StartArgumentsAreAddedAsAddFilesAddsThemAfterTheSettings)
@@ -194,7 +263,7 @@ TEST_F(OutsideSources, StartArgumentsAreAddedAsAddFilesAddsThemAfterTheSettings)
     MainWindow plain(QStringLiteral("clipforge"));
     plain->addStartArguments({});
     MainWindow ripper(QStringLiteral("clipforge-dvd"));
-    ripper->addStartArguments({dir.path()});
+    ripper->addStartArguments({});
     for (MainWindow *window : {&plain, &ripper}) {
         EXPECT_EQ((*window)->lv->topLevelItemCount(), 0);
         EXPECT_FALSE((*window)->lv->isVisible());

@@ -80,7 +80,7 @@ TEST(Startup, WindowCreationSetsTheEncoderPathAndInitialState)
     EXPECT_EQ(w->jobRecord.workDir, QStringLiteral("/opt/cf/"));
     EXPECT_EQ(w->currentCategory, -1);
     EXPECT_EQ(w->currentProfile, -1);
-    EXPECT_TRUE(w->titleMode);
+    EXPECT_TRUE(w->dvdSource.titleMode);
     EXPECT_FALSE(w->converting || w->previewing || w->barDragging || w->previewPaused);
     EXPECT_FALSE(w->pl_main->isVisibleTo(&w.w()));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("DVD Ripper"));

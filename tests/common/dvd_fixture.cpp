@@ -242,16 +242,84 @@ bool makeDvdFixture(const std::string &root, const DvdFixtureSpec &spec, std::st
     return runTool({"dvdauthor", "-x", w + "/dvd.xml"}, errors, {}, {}, {"VIDEO_FORMAT=PAL"});
 }
 
+namespace {
+
+// "0,00:00:03.60,..." for `count` chapters of `seconds` each.
+std::string chapterPoints(int count, double seconds)
+{
+    std::string points = "0";
+    for (int i = 1; i < count; ++i)
+        points += "," + clock(i * seconds);
+    return points;
+}
+
+// One title set's part of dvdauthor's XML: 4:3 PAL with the default's two
+// audio streams, one program chain of `file` with chapters at `points`.
+std::string titleSetXml(const std::string &file, const std::string &points)
+{
+    return " <titleset><titles>\n"
+           "  <video format=\"pal\" aspect=\"4:3\"/>\n"
+           "  <audio format=\"ac3\" lang=\"en\"/>\n  <audio format=\"mp2\" lang=\"de\"/>\n"
+           "  <pgc><vob file=\"" +
+           file + "\" chapters=\"" + points + "\"/></pgc>\n </titles></titleset>\n";
+}
+
+bool makeChapterFixture(const std::string &root, int sets, double seconds,
+                        const std::string &points, int kbps, std::string *errors)
+{
+    std::error_code error;
+    fs::create_directories(root, error);
+    const Cleanup work{fs::path(root) / ".work"};
+    fs::create_directories(work.path, error);
+    const std::string w = work.path.string();
+    if (!encode(w + "/t.mpg", seconds, kbps, false, true, errors) ||
+        !renumberMpegAudio(w + "/t.mpg", errors))
+        return false;
+    std::string xml = "<dvdauthor dest=\"" + root + "\">\n <vmgm/>\n";
+    for (int set = 0; set < sets; ++set)
+        xml += titleSetXml(w + "/t.mpg", points);
+    xml += "</dvdauthor>\n";
+    std::ofstream(w + "/dvd.xml") << xml;
+    return runTool({"dvdauthor", "-x", w + "/dvd.xml"}, errors, {}, {}, {"VIDEO_FORMAT=PAL"});
+}
+
+} // namespace
+
+bool makeDvdFixture(const std::string &root, DvdFixtureKind kind, std::string *errors)
+{
+    switch (kind) {
+    case DvdFixtureKind::Default:
+        return makeDvdFixture(root, DvdFixtureSpec{}, errors);
+    case DvdFixtureKind::TwoListedSets: {
+        DvdFixtureSpec spec;
+        spec.wideSeconds = 4.2;
+        return makeDvdFixture(root, spec, errors);
+    }
+    case DvdFixtureKind::ShortChapter:
+        return makeChapterFixture(root, 1, 8.4, "0," + clock(3.6) + "," + clock(4.8), 5000, errors);
+    case DvdFixtureKind::ThreeSets:
+        return makeChapterFixture(root, 3, 24, chapterPoints(10, 2.4), 8000, errors);
+    }
+    return false;
+}
+
 const std::string &sharedDvdFixture(std::string *errors)
+{
+    return sharedDvdFixture(DvdFixtureKind::Default, errors);
+}
+
+const std::string &sharedDvdFixture(DvdFixtureKind kind, std::string *errors)
 {
     struct Shared {
         std::string root;
         std::string errors;
-        Shared()
+        explicit Shared(DvdFixtureKind kind)
         {
-            // Bump the version when the fixture's making changes.
+            // Bump a version when its fixture's making changes.
             const std::string cache = DVD_FIXTURE_CACHE;
-            const std::string dvd = cache + "/default-v2";
+            const char *const names[] = {"default-v2", "two-listed-sets-v1", "short-chapter-v1",
+                                         "three-sets-v1"};
+            const std::string dvd = cache + "/" + names[static_cast<int>(kind)];
             std::error_code error;
             fs::create_directories(cache, error);
             const int lock = open((cache + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -261,11 +329,13 @@ const std::string &sharedDvdFixture(std::string *errors)
             }
             while (flock(lock, LOCK_EX) < 0 && errno == EINTR) {
             }
-            if (!fs::exists(dvd + "/VIDEO_TS/VTS_02_0.IFO", error)) {
+            // The last file dvdauthor writes: the title set table.
+            const std::string done = dvd + "/VIDEO_TS/VIDEO_TS.BUP";
+            if (!fs::exists(done, error)) {
                 // Made aside and renamed, so that no half-made fixture is found.
                 const std::string making = cache + "/making-" + std::to_string(getpid());
                 fs::remove_all(making, error);
-                if (makeDvdFixture(making, {}, &errors)) {
+                if (makeDvdFixture(making, kind, &errors)) {
                     fs::remove_all(dvd, error);
                     fs::rename(making, dvd, error);
                     if (error)
@@ -275,12 +345,33 @@ const std::string &sharedDvdFixture(std::string *errors)
             }
             flock(lock, LOCK_UN);
             close(lock);
-            if (fs::exists(dvd + "/VIDEO_TS/VTS_02_0.IFO", error))
+            if (fs::exists(done, error))
                 root = dvd;
         }
     };
-    static Shared shared;
+    // Each made on its first use only.
+    const auto shared = [](DvdFixtureKind k) -> const Shared & {
+        switch (k) {
+        case DvdFixtureKind::TwoListedSets: {
+            static const Shared s(k);
+            return s;
+        }
+        case DvdFixtureKind::ShortChapter: {
+            static const Shared s(k);
+            return s;
+        }
+        case DvdFixtureKind::ThreeSets: {
+            static const Shared s(k);
+            return s;
+        }
+        case DvdFixtureKind::Default:
+            break;
+        }
+        static const Shared s(DvdFixtureKind::Default);
+        return s;
+    };
+    const Shared &s = shared(kind);
     if (errors)
-        *errors = shared.errors;
-    return shared.root;
+        *errors = s.errors;
+    return s.root;
 }

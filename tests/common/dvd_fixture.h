@@ -45,12 +45,34 @@ struct SubtitleBox {
 bool makeDvdFixture(const std::string &root, const DvdFixtureSpec &spec = {},
                     std::string *errors = nullptr);
 
+// Other shapes, each cheap to make and cached like the default one.
+enum class DvdFixtureKind {
+    Default, // the layout above
+    // The layout above with title set 2's title 4.2 s long, so that it spans
+    // over 1000 sectors (the default's 3 s do not): both title sets give a
+    // row in the DVD ripper's lists.
+    TwoListedSets,
+    // One title set (4:3, the default's two audio streams, no subpicture),
+    // one program chain of three cells: 3.6 s, 1.2 s, 3.6 s at 5 Mb/s, so
+    // that the second cell lasts a whole second but spans fewer than 1000
+    // sectors (a chapter too short to list).
+    ShortChapter,
+    // Three title sets of one program chain each, ten cells (chapters) of
+    // 2.4 s at 8 Mb/s per chain (each well over 1000 sectors): 30 chapters.
+    ThreeSets,
+};
+
+// Makes a fixture of `kind` at `root` (see makeDvdFixture).
+bool makeDvdFixture(const std::string &root, DvdFixtureKind kind, std::string *errors = nullptr);
+
 // The default fixture, made once for every test program of the build: the
 // first caller makes it under the build's fixture folder (other processes
 // wait for it), later callers and later runs find it there. The folder that
 // holds VIDEO_TS, or an empty text when it could not be made (the reason in
 // `errors`). Tests read it and never change it: copy it first.
 const std::string &sharedDvdFixture(std::string *errors = nullptr);
+// The same for a fixture of `kind`.
+const std::string &sharedDvdFixture(DvdFixtureKind kind, std::string *errors = nullptr);
 
 // Runs `argv` (argv[0] on PATH) without a shell, standard input from
 // `inputPath` and standard output to `outputPath` when given (/dev/null

@@ -1,5 +1,7 @@
 #include "common/recording_desktop.h"
 
+#include "dialogs/dir.h"
+
 void RecordingDesktop::warning(QWidget *, const QString &text) { calls.append({"warning", text}); }
 void RecordingDesktop::information(QWidget *, const QString &text)
 {
@@ -17,6 +19,16 @@ QStringList RecordingDesktop::chooseFiles(QWidget *, const QString &caption, con
     QStringList files = filesToChoose;
     filesToChoose.clear();
     return files;
+}
+QString RecordingDesktop::chooseFolder(Tfm_dir *chooser, const QString &caption)
+{
+    calls.append({"chooseFolder", caption});
+    const QString folder = foldersToChoose.isEmpty() ? QString() : foldersToChoose.takeFirst();
+    if (chooser) {
+        chooser->setWindowTitle(caption);
+        chooser->chosenFolder = folder;
+    }
+    return folder;
 }
 void RecordingDesktop::openFolder(const QString &path) { calls.append({"openFolder", path}); }
 void RecordingDesktop::openUrl(const QString &address) { calls.append({"openUrl", address}); }

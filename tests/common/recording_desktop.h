@@ -11,7 +11,7 @@ class RecordingDesktop : public Desktop
 public:
     struct Call {
         QString kind; // "warning", "information", "error", "confirm", "chooseFiles",
-                      // "openFolder", "openUrl", "shutdown"
+                      // "chooseFolder", "openFolder", "openUrl", "shutdown"
         QString text;
     };
     QList<Call> calls;
@@ -22,12 +22,16 @@ public:
     bool confirmAnswer = true;
     // Files handed back by the next chooseFiles() call (then emptied).
     QStringList filesToChoose;
+    // Folders handed back by the next chooseFolder() calls, one per call,
+    // first first; with none left the chooser counts as cancelled.
+    QStringList foldersToChoose;
 
     void warning(QWidget *, const QString &text) override;
     void information(QWidget *, const QString &text) override;
     void error(QWidget *, const QString &text) override;
     bool confirm(QWidget *, const QString &text) override;
     QStringList chooseFiles(QWidget *, const QString &caption, const QStringList &filters) override;
+    QString chooseFolder(Tfm_dir *chooser, const QString &caption) override;
     void openFolder(const QString &path) override;
     void openUrl(const QString &address) override;
     void notify(const QString &summary, const QString &body) override;

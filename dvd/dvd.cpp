@@ -1,1 +1,0 @@
-// DVD sources are not part of this version yet.
