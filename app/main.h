@@ -25,6 +25,7 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -256,6 +257,10 @@ public:
     // not ready when no output folder is set.
     FileJob fileJob() const;
     void buildFileJob();
+    // Starts the encoder on `job` (a file's or a DVD row's) and returns true;
+    // a job that is not ready (the output folder was emptied during the
+    // batch) ends the batch with a warning instead.
+    bool startJob(const FileJob &job);
     void startBatch();
     void stopBatch();
     // The first steps of every batch: the first row, an empty bar shown,
@@ -309,6 +314,12 @@ public:
 
     // ---- Preview (main_preview.cpp) ---------------------------------
     void startFilePreview();
+    // What both preview starts share once the command is let through: the
+    // first selected row, paused playback resumed, then (unless a preview
+    // plays already) the row played from `reference(row)` until it stops.
+    void previewSelectedRow(const std::function<QString(int row)> &reference, bool filePreview);
+    // The first selected row of the task list, or -1.
+    int firstSelectedRow() const;
     void playPreview(const QString &mediaReference, bool filePreview);
     void onPreviewPosition(double p);
     void Timer1Timer();

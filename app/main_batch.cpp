@@ -24,17 +24,22 @@ FileJob Tfm_main::fileJob() const
 void Tfm_main::buildFileJob()
 {
     outputFolder = ed_output->text();
-    const FileJob job = fileJob();
+    startJob(fileJob());
+}
+
+bool Tfm_main::startJob(const FileJob &job)
+{
     if (!job.ready) {
         // The output folder was emptied during the batch: end it here
         // rather than guess where the files should go.
         desktop().warning(this, QString::fromLatin1(noOutputFolderMessage));
         endBatch();
-        return;
+        return false;
     }
     outputFolder = job.outputFolder;
     jobRecord = job.record;
     startEncoderJob();
+    return true;
 }
 
 BatchStep Tfm_main::batchStepFor(BatchEvent event, int row) const

@@ -22,15 +22,6 @@
 
 namespace {
 
-// The first selected row of the task list, or -1.
-int firstSelectedRow(const QTreeWidget *lv)
-{
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        if (lv->topLevelItem(i)->isSelected())
-            return i;
-    return -1;
-}
-
 const char *const dvdBeingRead = "Please wait, the DVD is being read!";
 
 // How often the list is drawn while Add DVD searches, in milliseconds.
@@ -218,7 +209,7 @@ void Tfm_main::lvClick()
     if (taskRows.isEmpty() || converting || runMode != RunMode::Dvd || dvdReading)
         return;
     dvdSource.rememberChecks(taskRows);
-    const int row = firstSelectedRow(lv);
+    const int row = firstSelectedRow();
     if (row >= 0)
         showRowTracks(row);
 }
@@ -227,7 +218,7 @@ void Tfm_main::lvSelectionChange()
 {
     if (runMode != RunMode::Dvd || dvdReading)
         return;
-    const int row = firstSelectedRow(lv);
+    const int row = firstSelectedRow();
     if (row >= 0)
         showRowTracks(row);
 }
@@ -247,14 +238,14 @@ void Tfm_main::showRowTracks(int row)
 
 void Tfm_main::cb_audioChange()
 {
-    const int row = firstSelectedRow(lv);
+    const int row = firstSelectedRow();
     if (taskRows.contains(row) && cb_audio->currentIndex() >= 0)
         chooseAudio(taskRows, row, cb_audio->currentIndex(), cb_audio->currentText());
 }
 
 void Tfm_main::cb_subtitleChange()
 {
-    const int row = firstSelectedRow(lv);
+    const int row = firstSelectedRow();
     if (taskRows.contains(row) && cb_subtitle->currentIndex() >= 0)
         chooseSubtitle(taskRows, row, cb_subtitle->currentIndex(), cb_subtitle->currentText());
 }
@@ -262,26 +253,16 @@ void Tfm_main::cb_subtitleChange()
 void Tfm_main::startDvdJob()
 {
     outputFolder = ed_output->text();
-    const FileJob job =
-        fillDvdJob(qualityChoices(), taskRows.at(currentJob), ed_output->text(), jobRecord);
-    if (!job.ready) {
-        // The output folder was emptied during the batch: end it here
-        // rather than guess where the files should go.
-        desktop().warning(this, QString::fromLatin1(noOutputFolderMessage));
-        endBatch();
+    if (!startJob(
+            fillDvdJob(qualityChoices(), taskRows.at(currentJob), ed_output->text(), jobRecord)))
         return;
-    }
-    outputFolder = job.outputFolder;
-    jobRecord = job.record;
-    startEncoderJob();
     // The bar creeps once a second until the encoder reports a position.
     Timer2->start();
 }
 
 void Tfm_main::startDvdPreview()
 {
-    const int row = firstSelectedRow(lv);
-    if (row < 0)
+    if (firstSelectedRow() < 0)
         return;
     if (refusedWhileReadingDvd())
         return;
@@ -289,14 +270,6 @@ void Tfm_main::startDvdPreview()
         desktop().warning(this, QStringLiteral("Please first stop convert!"));
         return;
     }
-    if (previewPaused)
-        togglePreviewPause();
-    if (previewing || !taskRows.contains(row))
-        return;
-    if (brandVariant == BrandVariant::A)
-        pl_play->setVisible(true);
-    previewing = true;
-    previewRow = row;
-    playPreview(vtsReference(taskRows.at(row).convertInfo), false);
-    previewing = false;
+    previewSelectedRow([this](int row) { return vtsReference(taskRows.at(row).convertInfo); },
+                       false);
 }

@@ -23,8 +23,9 @@ void previewEvent(double position)
         previewTarget->onPreviewPosition(position);
 }
 
-// The first selected row of the task list, or -1.
-int firstSelectedRow(const QTreeWidget *lv)
+} // namespace
+
+int Tfm_main::firstSelectedRow() const
 {
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         if (lv->topLevelItem(i)->isSelected())
@@ -32,17 +33,21 @@ int firstSelectedRow(const QTreeWidget *lv)
     return -1;
 }
 
-} // namespace
-
 void Tfm_main::startFilePreview()
 {
-    const int row = firstSelectedRow(lv);
-    if (row < 0)
+    if (firstSelectedRow() < 0)
         return;
     if (converting) {
         desktop().warning(this, QStringLiteral("Please first stop convert!"));
         return;
     }
+    previewSelectedRow([this](int row) { return taskRows.at(row).source.sourcePath; }, true);
+}
+
+void Tfm_main::previewSelectedRow(const std::function<QString(int row)> &reference,
+                                  bool filePreview)
+{
+    const int row = firstSelectedRow();
     if (previewPaused)
         togglePreviewPause();
     if (previewing)
@@ -54,7 +59,7 @@ void Tfm_main::startFilePreview()
         pl_play->setVisible(true);
     previewing = true;
     previewRow = row;
-    playPreview(taskRows.at(row).source.sourcePath, true);
+    playPreview(reference(row), filePreview);
     previewing = false;
 }
 

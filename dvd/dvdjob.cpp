@@ -3,7 +3,6 @@
 #include "dvd/dvdtext.h"
 #include "dvd/ifo/reference.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -38,22 +37,6 @@ QString vtsReference(const TConvertInfo &info)
 FileJob fillDvdJob(const QualityChoices &choices, const TaskRow &row,
                    const QString &outputFolderText, const intputrec &record)
 {
-    FileJob job;
-    job.outputFolder = outputFolderPath(outputFolderText);
-    if (job.outputFolder.isEmpty())
-        return job;
-    job.ready = true;
-    // A folder that cannot be made is not reported here: the encoder then
-    // fails to write and the row shows the failure.
-    if (!QFileInfo(job.outputFolder).isDir())
-        QDir().mkpath(job.outputFolder);
-
-    intputrec &r = job.record;
-    r = record;
-    r.inputFile = vtsReference(row.convertInfo);
-    const QString &extension = choices.profileClass.extension;
-    const QString caption = dvdOutputCaption(row.cells[NameColumn]);
-    r.outputFile = freeOutputFile(job.outputFolder, caption + extension, caption, extension);
-    fillOptionSlots(r, choices, row.source);
-    return job;
+    return fillJob(choices, row.source, vtsReference(row.convertInfo),
+                   dvdOutputCaption(row.cells[NameColumn]), outputFolderText, record);
 }

@@ -52,8 +52,8 @@ QString sourceCaption(const QString &sourcePath)
     return dot >= 0 ? name.left(dot) : name;
 }
 
-FileJob fillFileJob(const QualityChoices &choices, const Toriginalinfo &row,
-                    const QString &outputFolderText, const intputrec &record)
+FileJob fillJob(const QualityChoices &choices, const Toriginalinfo &row, const QString &input,
+                const QString &caption, const QString &outputFolderText, const intputrec &record)
 {
     FileJob job;
     job.outputFolder = outputFolderPath(outputFolderText);
@@ -68,12 +68,16 @@ FileJob fillFileJob(const QualityChoices &choices, const Toriginalinfo &row,
 
     intputrec &r = job.record;
     r = record;
-    r.inputFile = row.sourcePath;
-
+    r.inputFile = input;
     const QString &extension = choices.profileClass.extension;
-    const QString caption = sourceCaption(row.sourcePath);
     r.outputFile = freeOutputFile(job.outputFolder, caption + extension, caption, extension);
-
     fillOptionSlots(r, choices, row);
     return job;
+}
+
+FileJob fillFileJob(const QualityChoices &choices, const Toriginalinfo &row,
+                    const QString &outputFolderText, const intputrec &record)
+{
+    return fillJob(choices, row, row.sourcePath, sourceCaption(row.sourcePath), outputFolderText,
+                   record);
 }

@@ -52,3 +52,10 @@ struct FileJob {
 // overwritten.
 FileJob fillFileJob(const QualityChoices &choices, const Toriginalinfo &row,
                     const QString &outputFolderText, const intputrec &record);
+
+// What every job builder shares: the output folder (created when missing),
+// `input` as the job's input, an output named `caption` plus the profile's
+// extension that overwrites nothing, and the option slots from `row`. Not
+// ready when the output folder text is empty.
+FileJob fillJob(const QualityChoices &choices, const Toriginalinfo &row, const QString &input,
+                const QString &caption, const QString &outputFolderText, const intputrec &record);
