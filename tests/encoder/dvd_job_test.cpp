@@ -52,26 +52,12 @@ QString reference(int set, uint32_t first, uint32_t last, const QString &audio =
         .arg(audio, subtitle, root());
 }
 
-QStringList jobArgs(const QString &input, const QStringList &options, const QString &output)
-{
-    return QStringList{"-y", "-i", input} + options + QStringList{output};
-}
-
 // Small and quick: the checks look at times, streams and a few pixels.
 const QStringList kQuick = {"-s", "360x288", "-c:v", "mpeg4", "-q:v", "3"};
 
 double duration(const QJsonObject &probe)
 {
     return probe.value("format").toObject().value("duration").toString().toDouble();
-}
-
-QList<QByteArray> progressRecords(const QByteArray &output)
-{
-    QList<QByteArray> records;
-    for (const QByteArray &line : outputLines(output))
-        if (line.contains("time=") && line.contains("bitrate="))
-            records << line;
-    return records;
 }
 
 TEST(DvdJob, AWholeTitleConvertsWithProgressFromItsStart)
@@ -320,7 +306,6 @@ TEST(DvdJob, AFeedReportsADiscThatCannotBeRead)
     EXPECT_FALSE(why.empty());
 }
 
-enum class Stop { GroupKill, EncoderKill, EncoderTerm, AmrEncoderKill };
 
 class DvdJobStop : public ::testing::TestWithParam<Stop>
 {
@@ -341,42 +326,9 @@ TEST_P(DvdJobStop, NothingOutlivesAStop)
     const QString output =
         dir.filePath(amr ? QStringLiteral("loop.3gp") : QStringLiteral("loop.avi"));
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(QStringLiteral(PROGRAM_DIR));
-    process.setChildProcessModifier([] { setpgid(0, 0); });
-    process.start(encoderProgram(),
-                  jobArgs(reference(1, title[0].firstSector, title[0].lastSector, "0", "0x20"),
-                          options, output));
-    ASSERT_TRUE(process.waitForStarted(10000));
-    const pid_t encoder = static_cast<pid_t>(process.processId());
-    QByteArray printed;
-    QElapsedTimer timer;
-    timer.start();
-    while (progressRecords(printed).size() < 4 && timer.elapsed() < 20000) {
-        process.waitForReadyRead(500);
-        printed += process.readAll();
-    }
-    ASSERT_GE(progressRecords(printed).size(), 4) << printed.toStdString();
-    const QList<pid_t> children = childrenOf(encoder);
-    ASSERT_FALSE(children.isEmpty());
-
-    switch (GetParam()) {
-    case Stop::GroupKill:
-        kill(-encoder, SIGKILL);
-        break;
-    case Stop::EncoderKill:
-    case Stop::AmrEncoderKill:
-        kill(encoder, SIGKILL);
-        break;
-    case Stop::EncoderTerm:
-        kill(encoder, SIGTERM);
-        break;
-    }
-    ASSERT_TRUE(process.waitForFinished(15000));
-    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
-    for (const pid_t child : children)
-        EXPECT_TRUE(waitEnded(child, 10000)) << "child " << child << " still runs";
+    const QStringList args = jobArgs(
+        reference(1, title[0].firstSector, title[0].lastSector, "0", "0x20"), options, output);
+    ASSERT_NO_FATAL_FAILURE(stopRunningJob(args, GetParam()));
     if (GetParam() == Stop::EncoderTerm) {
         EXPECT_GT(QFileInfo(output).size(), 0) << "FFmpeg closed its file";
     }
@@ -385,18 +337,6 @@ TEST_P(DvdJobStop, NothingOutlivesAStop)
 INSTANTIATE_TEST_SUITE_P(Ways, DvdJobStop,
                          ::testing::Values(Stop::GroupKill, Stop::EncoderKill, Stop::EncoderTerm,
                                            Stop::AmrEncoderKill),
-                         [](const auto &info) {
-                             switch (info.param) {
-                             case Stop::GroupKill:
-                                 return std::string("GroupKill");
-                             case Stop::EncoderKill:
-                                 return std::string("EncoderKill");
-                             case Stop::EncoderTerm:
-                                 return std::string("EncoderTerm");
-                             case Stop::AmrEncoderKill:
-                                 return std::string("AmrEncoderKill");
-                             }
-                             return std::string();
-                         });
+                         [](const auto &info) { return stopName(info.param); });
 
 } // namespace

@@ -11,8 +11,13 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
-QString encoderProgram() { return programFile(QStringLiteral("register.dat")); }
+QString encoderProgram()
+{
+    return programFile(QStringLiteral("register.dat"));
+}
 
 EncoderResult runEncoder(const QStringList &args, const QProcessEnvironment &env,
                          const QString &workDir)
@@ -48,9 +53,15 @@ ProbeValues readProbeValues(const QByteArray &text)
     return probeValues();
 }
 
-int encodedSeconds(const QByteArray &text) { return parseEncodedSeconds(QString::fromLatin1(text)); }
+int encodedSeconds(const QByteArray &text)
+{
+    return parseEncodedSeconds(QString::fromLatin1(text));
+}
 
-int clockSeconds(const QString &text) { return durationToSeconds(text); }
+int clockSeconds(const QString &text)
+{
+    return durationToSeconds(text);
+}
 
 QList<QByteArray> outputLines(const QByteArray &output)
 {
@@ -128,4 +139,73 @@ bool waitEnded(pid_t pid, int ms)
         QThread::msleep(20);
     }
     return true;
+}
+
+QList<QByteArray> progressRecords(const QByteArray &output)
+{
+    QList<QByteArray> records;
+    for (const QByteArray &line : outputLines(output))
+        if (line.contains("time=") && line.contains("bitrate="))
+            records << line;
+    return records;
+}
+
+QStringList jobArgs(const QString &input, const QStringList &options, const QString &output)
+{
+    return QStringList{"-y", "-i", input} + options + QStringList{output};
+}
+
+std::string stopName(Stop stop)
+{
+    switch (stop) {
+    case Stop::GroupKill:
+        return "GroupKill";
+    case Stop::EncoderKill:
+        return "EncoderKill";
+    case Stop::EncoderTerm:
+        return "EncoderTerm";
+    case Stop::AmrEncoderKill:
+        return "AmrEncoderKill";
+    }
+    return {};
+}
+
+void stopRunningJob(const QStringList &args, Stop how)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(QStringLiteral(PROGRAM_DIR));
+    process.setChildProcessModifier([] { setpgid(0, 0); });
+    process.start(encoderProgram(), args);
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const pid_t encoder = static_cast<pid_t>(process.processId());
+
+    // Progress keeps coming: several records in the first seconds.
+    QByteArray printed;
+    QElapsedTimer timer;
+    timer.start();
+    while (progressRecords(printed).size() < 4 && timer.elapsed() < 20000) {
+        process.waitForReadyRead(500);
+        printed += process.readAll();
+    }
+    ASSERT_GE(progressRecords(printed).size(), 4) << printed.toStdString();
+    const QList<pid_t> children = childrenOf(encoder);
+    ASSERT_FALSE(children.isEmpty());
+
+    switch (how) {
+    case Stop::GroupKill:
+        kill(-encoder, SIGKILL);
+        break;
+    case Stop::EncoderKill:
+    case Stop::AmrEncoderKill:
+        kill(encoder, SIGKILL);
+        break;
+    case Stop::EncoderTerm:
+        kill(encoder, SIGTERM);
+        break;
+    }
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    for (const pid_t child : children)
+        EXPECT_TRUE(waitEnded(child, 10000)) << "child " << child << " still runs";
 }

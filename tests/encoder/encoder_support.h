@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <sys/types.h>
 
 struct EncoderResult {
@@ -45,6 +46,23 @@ QList<QByteArray> outputLines(const QByteArray &output);
 // line end parsing the whole pending text (consumeLines), consumed text
 // dropped. Returns every non-zero encoded time it would show.
 QList<int> runnerReading(const QByteArray &output);
+
+// The job progress lines of an output (those with "time=" and "bitrate=").
+QList<QByteArray> progressRecords(const QByteArray &output);
+
+// A job's arguments as the converter passes them: "-y -i INPUT OPTIONS OUTPUT".
+QStringList jobArgs(const QString &input, const QStringList &options, const QString &output);
+
+// How the stop tests end a running job: its whole group killed, the encoder
+// program alone killed or asked to end, or an AMR job's encoder killed.
+enum class Stop { GroupKill, EncoderKill, EncoderTerm, AmrEncoderKill };
+std::string stopName(Stop stop);
+
+// Starts the encoder program on `args` in a process group of its own (as the
+// converter starts it), waits for four progress records, stops it `how`,
+// and checks (as test failures) that it ended and that every process it had
+// started ended too.
+void stopRunningJob(const QStringList &args, Stop how);
 
 // Processes whose parent is `pid`.
 QList<pid_t> childrenOf(pid_t pid);

@@ -37,20 +37,6 @@ QStringList oldOptions()
                        "-s", "320x240", "-ar", "44100"};
 }
 
-QList<QByteArray> progressRecords(const QByteArray &output)
-{
-    QList<QByteArray> records;
-    for (const QByteArray &line : outputLines(output))
-        if (line.contains("time=") && line.contains("bitrate="))
-            records << line;
-    return records;
-}
-
-QStringList jobArgs(const QString &input, const QStringList &options, const QString &output)
-{
-    return QStringList{"-y", "-i", input} + options + QStringList{output};
-}
-
 // The encoder program's own lines that warn of a change (a rate brought
 // into range and the like); the lines that only say where the output went
 // and that the picture keeps its shape are not warnings.
@@ -443,18 +429,6 @@ TEST(Job, AmrContainerDefaultsAndSilentSources)
     EXPECT_NE(result.exitCode, 0);
 }
 
-enum class Stop { GroupKill, EncoderKill, EncoderTerm, AmrEncoderKill };
-
-std::string stopName(Stop stop)
-{
-    switch (stop) {
-    case Stop::GroupKill: return "GroupKill";
-    case Stop::EncoderKill: return "EncoderKill";
-    case Stop::EncoderTerm: return "EncoderTerm";
-    case Stop::AmrEncoderKill: return "AmrEncoderKill";
-    }
-    return {};
-}
 
 // Stopping: a job that never ends by itself (its video loops), in a process
 // group of its own as the converter starts it.
@@ -472,42 +446,7 @@ TEST_P(JobStop, NothingOutlivesAStop)
             : QStringList{"-an", "-vf", "loop=loop=-1:size=25", "-c:v", "mpeg4"};
     const QString output = dir.filePath(amr ? QStringLiteral("loop.3gp") : QStringLiteral("loop.avi"));
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(QStringLiteral(PROGRAM_DIR));
-    process.setChildProcessModifier([] { setpgid(0, 0); });
-    process.start(encoderProgram(), jobArgs(input, options, output));
-    ASSERT_TRUE(process.waitForStarted(10000));
-    const pid_t encoder = static_cast<pid_t>(process.processId());
-
-    // Progress keeps coming: several records in the first seconds.
-    QByteArray output_;
-    QElapsedTimer timer;
-    timer.start();
-    while (progressRecords(output_).size() < 4 && timer.elapsed() < 20000) {
-        process.waitForReadyRead(500);
-        output_ += process.readAll();
-    }
-    ASSERT_GE(progressRecords(output_).size(), 4) << output_.toStdString();
-    const QList<pid_t> children = childrenOf(encoder);
-    ASSERT_FALSE(children.isEmpty());
-
-    switch (GetParam()) {
-    case Stop::GroupKill:
-        kill(-encoder, SIGKILL);
-        break;
-    case Stop::EncoderKill:
-    case Stop::AmrEncoderKill:
-        kill(encoder, SIGKILL);
-        break;
-    case Stop::EncoderTerm:
-        kill(encoder, SIGTERM);
-        break;
-    }
-    ASSERT_TRUE(process.waitForFinished(15000));
-    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
-    for (const pid_t child : children)
-        EXPECT_TRUE(waitEnded(child, 10000)) << "child " << child << " still runs";
+    ASSERT_NO_FATAL_FAILURE(stopRunningJob(jobArgs(input, options, output), GetParam()));
     if (GetParam() == Stop::EncoderTerm) {
         // FFmpeg closed its file: it takes the output's name and plays.
         EXPECT_GT(QFileInfo(output).size(), 0);

@@ -39,11 +39,6 @@ ClipSpec plainClip(double seconds)
     return spec;
 }
 
-QStringList jobArgs(const QString &input, const QStringList &options, const QString &output)
-{
-    return QStringList{"-y", "-i", input} + options + QStringList{output};
-}
-
 // What the runner learns from a job's output: the name the output took.
 QString outputNameOf(const QByteArray &output)
 {
