@@ -3,6 +3,7 @@
 // program folder whose encoder is a fake that describes every file alike
 // and records how each job was started.
 #include "app/main_fixture.h"
+#include "app/scratch_program.h"
 #include "common/fake_encoder.h"
 #include "common/files.h"
 #include "config/settings.h"
@@ -28,34 +29,6 @@ const QString probeAnswer =
                    "    Stream #0:1: Audio: mp3, 44100 Hz, stereo, s16, 128 kb/s\\r\\n'\n"
                    "  exit 1\n"
                    "fi");
-
-// A program folder of the test's own: the build's data files linked in, a
-// copy of clipforge-cli (a link would lead it back to the build's folder)
-// and the fake encoder.
-class ScratchProgram
-{
-public:
-    ScratchProgram()
-    {
-        const QDir program(QStringLiteral(PROGRAM_DIR));
-        for (const QString &entry :
-             program.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
-            if (entry.startsWith(QStringLiteral("register.dat")) ||
-                entry == QLatin1String("clipforge-cli"))
-                continue;
-            QFile::link(program.filePath(entry), dir.filePath(entry));
-        }
-        copied = QFile::copy(program.filePath(QStringLiteral("clipforge-cli")), cli());
-        written = writeFakeEncoder(encoder(), {{"time=1.00 bitrate= 1\r"}}, 0, probeAnswer);
-    }
-    QString folder() const { return dir.path() + QLatin1Char('/'); }
-    QString encoder() const { return folder() + QStringLiteral("register.dat"); }
-    QString cli() const { return folder() + QStringLiteral("clipforge-cli"); }
-
-    QTemporaryDir dir;
-    bool copied = false;
-    bool written = false;
-};
 
 struct Case {
     int profile;
@@ -120,7 +93,7 @@ QStringList cliArguments(const ScratchProgram &program, const Case &c, const QSt
 
 TEST(CommandLineEquality, TheCommandLineRunsWhatTheWindowRuns)
 {
-    ScratchProgram program;
+    ScratchProgram program({{"time=1.00 bitrate= 1\r"}}, 0, probeAnswer);
     ASSERT_TRUE(program.copied && program.written);
     const QString source = program.dir.filePath(QStringLiteral("a clip.avi"));
     QFile file(source);

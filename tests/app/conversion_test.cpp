@@ -68,14 +68,6 @@ protected:
         return QTest::qWaitFor([&] { return !w->converting; }, ms);
     }
 
-    QStringList statuses(MainWindow &w)
-    {
-        QStringList texts;
-        for (int i = 0; i < w->lv->topLevelItemCount(); ++i)
-            texts << w->lv->topLevelItem(i)->text(4);
-        return texts;
-    }
-
     QTemporaryDir sources;
     QTemporaryDir out;
     QString outFolder;
@@ -94,10 +86,10 @@ TEST_F(Conversion, TwoFilesBecomeFilesOfTheChosenProfileAndNothingIsOverwritten)
     EXPECT_EQ(w->lv->topLevelItem(1)->text(1), QStringLiteral("320x240"));
     EXPECT_EQ(w->lv->topLevelItem(1)->text(2), QStringLiteral("00:00:02"));
     EXPECT_TRUE(w->lv->topLevelItem(0)->text(3).endsWith(QStringLiteral("MB")));
-    EXPECT_EQ(statuses(w), QStringList({"Status", "Status"}));
+    EXPECT_EQ(listStatuses(w.w()), QStringList({"Status", "Status"}));
 
     ASSERT_TRUE(convert(w));
-    EXPECT_EQ(statuses(w), QStringList({"Finish", "Finish"}));
+    EXPECT_EQ(listStatuses(w.w()), QStringList({"Finish", "Finish"}));
     EXPECT_FALSE(w->ProgressBar1->isVisible());
     const QString outA = outFolder + QStringLiteral("/first clip.avi");
     const QString outB = outFolder + QStringLiteral("/-second ünïcode.avi");
@@ -118,7 +110,7 @@ TEST_F(Conversion, TwoFilesBecomeFilesOfTheChosenProfileAndNothingIsOverwritten)
     const qint64 size = QFileInfo(outA).size();
     QTest::qWait(1100);
     ASSERT_TRUE(convert(w));
-    EXPECT_EQ(statuses(w), QStringList({"Finish", "Finish"}));
+    EXPECT_EQ(listStatuses(w.w()), QStringList({"Finish", "Finish"}));
     EXPECT_TRUE(QFileInfo::exists(outFolder + QStringLiteral("/first clip_1.avi")));
     EXPECT_TRUE(QFileInfo::exists(outFolder + QStringLiteral("/-second ünïcode_1.avi")));
     EXPECT_EQ(QFileInfo(outA).lastModified(), before);
@@ -143,13 +135,13 @@ TEST_F(Conversion, StopDuringTheSecondOfThreeRows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->runner.process.pid <= 0; }, 10000));
     QTest::qWait(200);
     // Every row read "Ready" when the batch started; the third keeps it.
-    EXPECT_EQ(statuses(w), QStringList({"Finish", "Stop", "Ready"}));
+    EXPECT_EQ(listStatuses(w.w()), QStringList({"Finish", "Stop", "Ready"}));
     EXPECT_TRUE(w.recorder.texts(QStringLiteral("openFolder")).isEmpty());
     EXPECT_TRUE(w.recorder.texts(QStringLiteral("shutdown")).isEmpty());
     EXPECT_TRUE(processesMentioning(outFolder).isEmpty());
     // A stop with nothing running does nothing.
     w->Skin1Click(QStringLiteral("stopconverter"));
-    EXPECT_EQ(statuses(w), QStringList({"Finish", "Stop", "Ready"}));
+    EXPECT_EQ(listStatuses(w.w()), QStringList({"Finish", "Stop", "Ready"}));
 }
 
 TEST_F(Conversion, ASourceDeletedAfterItWasAddedFailsAndTheOthersFinish)
@@ -162,7 +154,7 @@ TEST_F(Conversion, ASourceDeletedAfterItWasAddedFailsAndTheOthersFinish)
     w->finishAction = 1;
     ASSERT_TRUE(QFile::remove(b));
     ASSERT_TRUE(convert(w));
-    EXPECT_EQ(statuses(w), QStringList({"Finish", "Failed", "Finish"}));
+    EXPECT_EQ(listStatuses(w.w()), QStringList({"Finish", "Failed", "Finish"}));
     // The batch ended normally: the finish action opened the folder.
     EXPECT_EQ(w.recorder.texts(QStringLiteral("openFolder")),
               QStringList(outFolder + QLatin1Char('/')));
@@ -318,7 +310,7 @@ TEST_F(Conversion, ChangingTheQualityRecomputesEveryRowsSize)
     EXPECT_EQ(w->lv->topLevelItem(1)->text(3), QStringLiteral("0.59MB"));
     EXPECT_EQ(w->currentJob, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->converting; }, 60000));
-    EXPECT_EQ(statuses(w), QStringList({"Finish", "Finish"}));
+    EXPECT_EQ(listStatuses(w.w()), QStringList({"Finish", "Finish"}));
     // The second job was built after the change.
     EXPECT_EQ(w->runner.job.videoRateOpt, QStringLiteral(" -r 25 -b 799000"));
     EXPECT_EQ(w->lv->topLevelItem(1)->text(3), QStringLiteral("0.59MB"));

@@ -35,14 +35,6 @@ QStringList hintsDuring(Tfm_main &w, const std::function<void()> &run)
     return seen;
 }
 
-QStringList statuses(const Tfm_main &w)
-{
-    QStringList texts;
-    for (int row = 0; row < w.taskRows.count(); ++row)
-        texts << w.taskRows.at(row).status();
-    return texts;
-}
-
 } // namespace
 
 TEST(HintLine, FollowsABatchOfThreeClipsAndKeepsItsOutcomeUntilTheNextCommand)
@@ -93,7 +85,7 @@ TEST(HintLine, FollowsABatchOfThreeClipsAndKeepsItsOutcomeUntilTheNextCommand)
     EXPECT_TRUE(timed);
 
     // At its end: what came of it, also as a notification.
-    EXPECT_EQ(statuses(w.w()), (QStringList{"Finish", "Finish", "Finish"}));
+    EXPECT_EQ(listStatuses(w.w()), (QStringList{"Finish", "Finish", "Finish"}));
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^3 converted, 00:00:\\d\\d$")).match(text).hasMatch())
         << text.toStdString();
@@ -144,7 +136,7 @@ TEST(BatchStatuses, EveryRowReadsReadyWhenANewBatchStarts)
     ASSERT_TRUE(writeFakeEncoder(r.encoder(), {{"time=45.12 bitrate= 1\r", 100}}, 0));
     r.convert();
     ASSERT_TRUE(r.waitForBatchEnd());
-    ASSERT_EQ(statuses(r.w()), (QStringList{"Finish", "Finish", "Finish"}));
+    ASSERT_EQ(listStatuses(r.w()), (QStringList{"Finish", "Finish", "Finish"}));
 
     // What the rows read when the second batch's first progress shows.
     QStringList atFirstProgress;
@@ -152,7 +144,7 @@ TEST(BatchStatuses, EveryRowReadsReadyWhenANewBatchStarts)
         if (column == StatusColumn && atFirstProgress.isEmpty() &&
             r.w().lv->indexOfTopLevelItem(item) == 0 &&
             item->text(StatusColumn).endsWith(QLatin1Char('%')))
-            atFirstProgress = statuses(r.w());
+            atFirstProgress = listStatuses(r.w());
     });
     r.statuses.clear();
     r.convert();
@@ -161,5 +153,5 @@ TEST(BatchStatuses, EveryRowReadsReadyWhenANewBatchStarts)
     EXPECT_EQ(atFirstProgress.mid(1), (QStringList{"Ready", "Ready"}));
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(r.statusSequence(row).first(), QStringLiteral("Ready")) << row;
-    EXPECT_EQ(statuses(r.w()), (QStringList{"Finish", "Finish", "Finish"}));
+    EXPECT_EQ(listStatuses(r.w()), (QStringList{"Finish", "Finish", "Finish"}));
 }

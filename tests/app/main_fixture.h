@@ -7,6 +7,7 @@
 #include "common/recording_desktop.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 
 class MainWindow
 {
@@ -38,3 +39,12 @@ public:
 private:
     Desktop *previous_ = nullptr;
 };
+
+// The status column of every row of the task list, as the user reads it.
+inline QStringList listStatuses(const Tfm_main &w)
+{
+    QStringList texts;
+    for (int i = 0; i < w.lv->topLevelItemCount(); ++i)
+        texts << w.lv->topLevelItem(i)->text(4);
+    return texts;
+}

@@ -69,14 +69,6 @@ protected:
         w.recorder.clear();
     }
 
-    QStringList statuses(MainWindow &w)
-    {
-        QStringList texts;
-        for (int i = 0; i < w->lv->topLevelItemCount(); ++i)
-            texts << w->lv->topLevelItem(i)->text(4);
-        return texts;
-    }
-
     QTemporaryDir sources;
     QTemporaryDir out;
     QString outFolder;
@@ -117,7 +109,7 @@ TEST_F(Results, StopLeavesAPlayableFile)
     // Stop returns at once: the encoder finishes its file afterwards.
     EXPECT_LT(clock.elapsed(), 500);
     EXPECT_FALSE(w->converting);
-    EXPECT_EQ(statuses(w), QStringList{QStringLiteral("Stop")});
+    EXPECT_EQ(listStatuses(w.w()), QStringList{QStringLiteral("Stop")});
     // While the stopped encoder saves its file, no new batch starts.
     EXPECT_TRUE(w->encoderStopping());
     w->Skin1Click(QStringLiteral("converter"));
@@ -134,7 +126,7 @@ TEST_F(Results, StopLeavesAPlayableFile)
 
     EXPECT_TRUE(processGroupGone(group));
     EXPECT_TRUE(processesMentioning(outFolder).isEmpty());
-    EXPECT_EQ(statuses(w), QStringList{QStringLiteral("Stop")});
+    EXPECT_EQ(listStatuses(w.w()), QStringList{QStringLiteral("Stop")});
     EXPECT_TRUE(w.recorder.texts(QStringLiteral("openFolder")).isEmpty());
     // The part that was converted, under the output's name, and nothing else.
     const QString stopped = outFolder + QStringLiteral("/long.mp4");
@@ -193,7 +185,7 @@ TEST_F(Results, AFailedRowSaysWhy)
         const QList<int> failed = c.unwritable ? QList<int>{0, 1} : QList<int>{1};
         const QStringList expected =
             c.unwritable ? QStringList{"Failed", "Failed"} : QStringList{"Finish", "Failed"};
-        EXPECT_EQ(statuses(w), expected);
+        EXPECT_EQ(listStatuses(w.w()), expected);
         for (int row = 0; row < 2; ++row) {
             QTreeWidgetItem *item = w->lv->topLevelItem(row);
             const TaskRow &data = w->taskRows.at(row);
@@ -251,7 +243,7 @@ TEST_F(Results, AnUnwritableOutputFolderIsRefusedBeforeTheBatch)
             warnings[0].endsWith(QStringLiteral("). Please choose another output folder.")));
         EXPECT_TRUE(warnings[0].contains(unwritable.reason(), Qt::CaseInsensitive))
             << warnings[0].toStdString();
-        EXPECT_EQ(statuses(w), QStringList{QStringLiteral("Status")});
+        EXPECT_EQ(listStatuses(w.w()), QStringList{QStringLiteral("Status")});
     }
     w.recorder.clear();
     w->ed_output->setText(QStringLiteral("  "));
@@ -260,7 +252,7 @@ TEST_F(Results, AnUnwritableOutputFolderIsRefusedBeforeTheBatch)
     EXPECT_EQ(w.recorder.texts(QStringLiteral("warning")),
               QStringList{QStringLiteral("Please choose an output folder first!")});
     EXPECT_EQ(w.recorder.calls.size(), 1);
-    EXPECT_EQ(statuses(w), QStringList{QStringLiteral("Status")});
+    EXPECT_EQ(listStatuses(w.w()), QStringList{QStringLiteral("Status")});
 }
 
 // Nine files of which three cannot be described: six rows, and one message
