@@ -152,6 +152,13 @@ public:
         done_.wait(lock, [&request] { return request.done; });
     }
 
+    // Waits until the thread runs (and so holds whatever Qt gives a thread).
+    void waitUntilRunning()
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return running_; });
+    }
+
 protected:
     void run() override
     {
@@ -160,6 +167,11 @@ protected:
         sigset_t all;
         sigfillset(&all);
         ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        {
+            std::lock_guard lock(mutex_);
+            running_ = true;
+        }
+        done_.notify_all();
         for (;;) {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return !queue_.empty(); });
@@ -211,6 +223,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::deque<SpawnRequest *> queue_;
+    bool running_ = false;
 };
 
 // The spawner, made and started once; it is never destroyed (the program's
@@ -221,6 +234,7 @@ TSpawnerThread &spawner()
         auto *made = new TSpawnerThread;
         made->setObjectName(QStringLiteral("spawner"));
         made->start();
+        made->waitUntilRunning();
         return made;
     }();
     return *thread;
