@@ -381,8 +381,9 @@ public:
     // The sources named on the command line (the arguments after the
     // program's name), once the first show has loaded the saved settings: in
     // file mode added as Add Files adds chosen files, in DVD mode the first
-    // one goes to addDvdPath (an IFO file to addIfoPaths). Without arguments
-    // nothing happens.
+    // one goes to addDvdPath (an IFO file to addIfoPaths). Without arguments,
+    // or in file mode without a usable encoder program (the start has said
+    // so), nothing happens.
     void addStartArguments(const QStringList &arguments);
 
     // ---- Keys and the task list's context menu (main_keys.cpp) ---------

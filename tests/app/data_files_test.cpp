@@ -127,9 +127,14 @@ TEST(DataFiles, AMissingEncoderIsNamedAtTheStartAndRefusesAddAndConvert)
         EXPECT_TRUE(problem.contains(QString::fromLatin1(c.says))) << problem.toStdString();
         EXPECT_TRUE(problem.endsWith(reinstall)) << problem.toStdString();
 
-        w.recorder.clear();
+        // Files named at the start: the start's message was enough.
         const QString clip = program.file("clip.avi");
         program.write("clip.avi", "x");
+        w->addStartArguments({clip});
+        EXPECT_EQ(w.recorder.calls.size(), 1) << "the start's message alone";
+        EXPECT_EQ(w->taskRows.count(), 0);
+
+        w.recorder.clear();
         w.recorder.filesToChoose = {clip};
         w->Skin1Click(QStringLiteral("openfiles"));
         w->Skin1Click(QStringLiteral("openfolder"));
