@@ -5,6 +5,7 @@
 #include "app/skin.h"
 #include "config/settings.h"
 #include "dialogs/desktop.h"
+#include "engine/datafiles.h"
 #include "profiles/qualityboxes.h"
 #include "sources/gettime.h"
 
@@ -257,6 +258,7 @@ void Tfm_main::FormShow()
     brandVariant = brandVariantOf(exeName);
 
     applyLayout();
+    reportBrokenDataFiles();
     // Every button shows its normal picture; a missing picture ends the pass.
     for (int n = 1; n <= 132; ++n)
         if (!restoreProfileButton(n))
@@ -325,12 +327,40 @@ bool Tfm_main::FormCloseQuery()
         desktop().information(this, QStringLiteral("Please first stop converting!"));
         return false;
     }
-    // An add waiting for its probe is still running under this close.
+    // An add waiting for its probe runs under this close: it ends here. The
+    // probe's encoder is ended (the add's wait then returns), and the files
+    // not yet probed are not probed.
     if (adding) {
-        desktop().information(this, QStringLiteral("Please wait until the files have been added!"));
-        return false;
+        addCancelled = true;
+        endProbe();
     }
     saveSettings();
+    return true;
+}
+
+void Tfm_main::reportBrokenDataFiles()
+{
+    QStringList problems;
+    if (!skinProblem.isEmpty())
+        problems << skinProblem;
+    const QString encoder = encoderProblem();
+    if (!encoder.isEmpty())
+        problems << encoder;
+    if (!problems.isEmpty())
+        desktop().error(this, problems.join(QStringLiteral("\n\n")));
+}
+
+QString Tfm_main::encoderProblem() const
+{
+    return encoderProgramProblem(jobRecord.encoderPath);
+}
+
+bool Tfm_main::refusedWithoutEncoder()
+{
+    const QString problem = encoderProblem();
+    if (problem.isEmpty())
+        return false;
+    desktop().warning(this, problem);
     return true;
 }
 

@@ -56,8 +56,20 @@ public:
     // ---- Startup, run mode and window lifecycle (main.cpp) ----------
     void FormCreate();
     void FormShow();
-    // True when the close may go on; on allow the settings are saved.
+    // True when the close may go on; on allow the settings are saved. A
+    // close during an add ends the add (its running probe is ended, the
+    // files not yet probed are left) and goes on.
     bool FormCloseQuery();
+    // Shows, in one error box at the first show, what is wrong with the skin
+    // file and the encoder program: each named, with what to do.
+    void reportBrokenDataFiles();
+    // Why the skin file could not serve ("" when it did); set by loadSkin.
+    QString skinProblem;
+    // Why the encoder program cannot run ("" when it can), asked afresh.
+    QString encoderProblem() const;
+    // Shows the encoder's problem and returns true when it cannot run: the
+    // commands that need it (adding files, Convert) are refused.
+    bool refusedWithoutEncoder();
     // Applies the layout variant of (runMode, brandVariant).
     void applyLayout();
     // The task list shows check boxes (DVD mode layouts).
@@ -206,6 +218,12 @@ public:
 
     // ---- Profile definition file and quality boxes (main_profile.cpp)
     void loadProfile(int n);
+    // Why the last profile load failed ("" after a load that succeeded): a
+    // missing, empty or cut "profiles.pop". Convert is refused meanwhile,
+    // since the boxes and options are still the previous profile's.
+    QString profileLoadError;
+    // Shows that reason and returns true while it stands.
+    bool refusedWithoutProfile();
     void cb_sizeChange();
     void cb_videobitrateChange();
     void cb_audiobitrateChange();
@@ -292,9 +310,11 @@ public:
     void addFolderFiles(const QString &folder);
     // Adds the files at `paths` one after the other, each once its probe is
     // done, and then says in one message which files were left out and why.
-    // Refused while a batch runs or another add is under way; `folderScan`
-    // lets the window's events run between the files as a folder scan does.
-    // Every road that adds files (the dialogs, a drop) goes through here.
+    // Refused while a batch runs or another add is under way, and without an
+    // encoder program; `folderScan` lets the window's events run between the
+    // files as a folder scan does. A close of the window ends it (no message
+    // then). Every road that adds files (the dialogs, a drop, the start
+    // arguments) goes through here.
     void addSourceFiles(const QStringList &paths, bool folderScan = false);
     // Probes one file and adds its row; false (with the reason in
     // `whyLeftOut`) when the probe cannot describe it. Refused (false, no
@@ -302,6 +322,8 @@ public:
     bool addSourceFile(const QString &path, QString *whyLeftOut = nullptr);
     // Set while an add waits for its probes.
     bool adding = false;
+    // Set by a close during an add: the add ends after the current file.
+    bool addCancelled = false;
     // Shows "Please wait until the files have been added!" and returns true
     // while an add is under way.
     bool refusedWhileAdding();
@@ -370,8 +392,9 @@ public:
     // The sources named on the command line (the arguments after the
     // program's name), once the first show has loaded the saved settings: in
     // file mode added as Add Files adds chosen files, in DVD mode the first
-    // one goes to addDvdPath (an IFO file to addIfoPaths). Without arguments
-    // nothing happens.
+    // one goes to addDvdPath (an IFO file to addIfoPaths). Without arguments,
+    // or in file mode without a usable encoder program (the start has said
+    // so), nothing happens.
     void addStartArguments(const QStringList &arguments);
 
     // ---- Keys and the task list's context menu (main_keys.cpp) ---------

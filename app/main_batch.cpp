@@ -78,6 +78,10 @@ void Tfm_main::startBatch()
         return;
     if (taskRows.isEmpty())
         return;
+    // Without its encoder or a whole profile, every job would fail or make
+    // the wrong file.
+    if (refusedWithoutEncoder() || refusedWithoutProfile())
+        return;
     if (encoderStopping()) {
         // A stopped job's encoder is still finishing its file (a few
         // seconds at most); two encoders never run at once.

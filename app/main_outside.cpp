@@ -90,9 +90,13 @@ void Tfm_main::addStartArguments(const QStringList &arguments)
     const QStringList paths = startArgumentPaths(arguments, QDir::currentPath());
     if (paths.isEmpty())
         return;
-    if (runMode == RunMode::File)
+    if (runMode == RunMode::File) {
+        // Without the encoder no file can be added; the start has said so
+        // already (reportBrokenDataFiles), once is enough.
+        if (!encoderProblem().isEmpty())
+            return;
         addChosenFiles(paths);
-    else if (QFileInfo(paths.first()).isFile())
+    } else if (QFileInfo(paths.first()).isFile())
         addIfoPaths({paths.first()}); // an IFO file, as Add IFO takes it
     else
         addDvdPath(paths.first());

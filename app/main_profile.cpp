@@ -65,12 +65,24 @@ void Tfm_main::loadProfile(int n)
     const ProfileQuality loaded =
         loadProfileQuality(n, programFolder, IniFile(qualityMemoryPath), runMode, profileQuality());
     if (!loaded.error.isEmpty()) {
+        // The boxes and options stay the last profile's while the name shows
+        // this one: no batch may start from that mix.
+        profileLoadError = loaded.error;
         desktop().error(this, loaded.error);
         return;
     }
+    profileLoadError.clear();
     showProfileQuality(loaded);
     loadedProfile = n;
     refreshEstimates();
+}
+
+bool Tfm_main::refusedWithoutProfile()
+{
+    if (profileLoadError.isEmpty())
+        return false;
+    desktop().warning(this, profileLoadError);
+    return true;
 }
 
 void Tfm_main::cb_sizeChange()

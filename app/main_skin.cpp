@@ -4,6 +4,7 @@
 
 #include "app/skin.h"
 #include "app/skincommand.h"
+#include "engine/datafiles.h"
 #include "engine/jobrecord.h"
 #include "preview/previewlib.h"
 #include "preview/previewrules.h"
@@ -20,12 +21,23 @@ void Tfm_main::loadSkin()
     skin_profilestext = nullptr;
     skin_play_time = nullptr;
     skin_play_bar = nullptr;
+    skinProblem.clear();
     // A missing or broken skin file leaves the window without its face and
-    // without the three references; writes to them then do nothing.
-    if (!Skin1->loadSkinFile(programFolder + QStringLiteral("skn.skn")))
+    // without the three references; writes to them then do nothing. The
+    // first show says so (reportBrokenDataFiles).
+    const QString path = programFolder + QStringLiteral("skn.skn");
+    const QString windowSkin = QStringLiteral("dovorizizozozivur");
+    QString why;
+    if (!Skin1->loadSkinFile(path))
+        why = Skin1->loadError();
+    else if (!Skin1->applyWindowSkin(windowSkin))
+        why = QStringLiteral("%1: no window skin \"%2\"").arg(path, windowSkin);
+    if (!why.isEmpty()) {
+        skinProblem = QStringLiteral("The skin file could not be loaded (%1): the window has no "
+                                     "buttons without it. %2")
+                          .arg(why, QString::fromLatin1(reinstallAdvice));
         return;
-    if (!Skin1->applyWindowSkin(QStringLiteral("dovorizizozozivur")))
-        return;
+    }
     skin_profilestext = Skin1->findObject(QStringLiteral("profilestext"));
     skin_play_time = Skin1->findObject(QStringLiteral("play_time"));
     skin_play_bar = Skin1->findObject(QStringLiteral("play_bar"));

@@ -57,7 +57,7 @@ bool Tfm_main::refusedWhileAdding()
 
 void Tfm_main::addFiles()
 {
-    if (refusedWhileConverting() || refusedWhileAdding())
+    if (refusedWhileConverting() || refusedWhileAdding() || refusedWithoutEncoder())
         return;
     addChosenFiles(desktop().chooseFiles(this, QStringLiteral("Add Files"), addFilesFilters()));
 }
@@ -73,7 +73,7 @@ void Tfm_main::addChosenFiles(const QStringList &files)
 
 void Tfm_main::addFolder()
 {
-    if (refusedWhileConverting() || refusedWhileAdding())
+    if (refusedWhileConverting() || refusedWhileAdding() || refusedWithoutEncoder())
         return;
     const QString folder = fm_dir->chooseFolder(QStringLiteral("File Directory"));
     if (folder.isEmpty())
@@ -103,20 +103,35 @@ void Tfm_main::addSourceFiles(const QStringList &paths, bool folderScan)
 {
     if (refusedWhileConverting() || refusedWhileAdding())
         return;
+    // Without the encoder no file could be probed: one message, not a list
+    // of files left out.
+    if (!paths.isEmpty() && refusedWithoutEncoder())
+        return;
     // While the probes run, the window's events run too: every command that
-    // would add, convert or close meanwhile is refused (see `adding`).
+    // would add or convert meanwhile is refused (see `adding`); a close ends
+    // the add.
     adding = true;
+    addCancelled = false;
     QList<LeftOutFile> leftOut;
     for (const QString &path : paths) {
         if (folderScan) {
             QApplication::processEvents();
             QApplication::processEvents();
         }
+        if (addCancelled)
+            break;
         QString reason;
-        if (!addSourceFile(path, &reason) && !reason.isEmpty())
+        const bool added = addSourceFile(path, &reason);
+        if (addCancelled)
+            break; // the close ended this file's probe: it is not judged
+        if (!added && !reason.isEmpty())
             leftOut << LeftOutFile{path, reason};
     }
     adding = false;
+    if (addCancelled) {
+        addCancelled = false;
+        return;
+    }
     if (!leftOut.isEmpty())
         desktop().warning(this, leftOutMessage(leftOut));
 }
@@ -187,7 +202,7 @@ bool Tfm_main::addSourceFile(const QString &path, QString *whyLeftOut)
         return false;
     }
     const std::optional<Toriginalinfo> record = probeSourceFile(path, jobRecord, whyLeftOut);
-    if (!record)
+    if (!record || addCancelled)
         return false;
     currentJob = taskRows.add(fileRow(*record, outputSizeText(qualityChoices(), *record)));
     return true;

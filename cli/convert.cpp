@@ -3,6 +3,7 @@
 #include "dvd/dvdjob.h"
 #include "dvd/dvdtext.h"
 #include "engine/batch.h"
+#include "engine/datafiles.h"
 #include "engine/estimate.h"
 #include "sources/gettime.h"
 #include "sources/tasklist.h"
@@ -49,8 +50,8 @@ CliConversion::~CliConversion()
 
 int CliConversion::run(const QStringList &files)
 {
-    if (!QFileInfo(fixed_.encoderPath).isExecutable()) {
-        err_ << "clipforge-cli: the encoder program " << fixed_.encoderPath << " is missing\n";
+    if (const QString problem = encoderProgramProblem(fixed_.encoderPath); !problem.isEmpty()) {
+        err_ << "clipforge-cli: " << problem << "\n";
         err_.flush();
         return exitFailed;
     }
@@ -70,8 +71,8 @@ int CliConversion::run(const QStringList &files)
 
 int CliConversion::runDvd(const TaskRows &rows)
 {
-    if (!QFileInfo(fixed_.encoderPath).isExecutable()) {
-        err_ << "clipforge-cli: the encoder program " << fixed_.encoderPath << " is missing\n";
+    if (const QString problem = encoderProgramProblem(fixed_.encoderPath); !problem.isEmpty()) {
+        err_ << "clipforge-cli: " << problem << "\n";
         err_.flush();
         return exitFailed;
     }
@@ -123,17 +124,17 @@ int CliConversion::probeFiles(const QStringList &files)
             break;
         // The encoder runs in the program folder: it gets absolute paths.
         const QString path = QFileInfo(file).absoluteFilePath();
-        if (!QFileInfo(path).isFile()) {
-            err_ << "clipforge-cli: " << file << ": no such file\n";
-            err_.flush();
-            ++unreadable;
-            continue;
-        }
-        const std::optional<Toriginalinfo> record = probeSourceFile(path, fixed_);
+        // Only regular files reach the probe; the others, and the files the
+        // encoder cannot describe (or does not answer on), are named with
+        // their reason.
+        QString reason;
+        const std::optional<Toriginalinfo> record = probeSourceFile(path, fixed_, &reason);
         if (interrupted_)
             break;
         if (!record) {
-            err_ << "clipforge-cli: " << file << ": the encoder cannot read it as media\n";
+            if (reason == QLatin1String("not a media file"))
+                reason = QStringLiteral("the encoder cannot read it as media");
+            err_ << "clipforge-cli: " << file << ": " << reason << "\n";
             err_.flush();
             ++unreadable;
             continue;

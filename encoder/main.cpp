@@ -13,6 +13,7 @@ int main(int argc, char **argv)
 {
     using namespace encoder;
     installSignalHandling();
+    watchParent();
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.mode != CommandLine::Mode::Invalid)
         return runCommandLine(line);

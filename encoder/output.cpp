@@ -1,6 +1,7 @@
 #include "encoder/output.h"
 
 #include "encoder/cmdline.h"
+#include "encoder/process.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -166,6 +167,7 @@ bool OutputFile::prepare(const std::string &output, const std::string &input, st
     }
     ::close(fd);
     part_ = name;
+    setPartFile(part_);
     target_ = ffmpegPath(name);
     return true;
 }
@@ -197,6 +199,7 @@ std::optional<std::string> OutputFile::keep(std::string &error)
                    0) {
             ::chmod(name.c_str(), 0666 & ~currentUmask());
             part_.clear();
+            setPartFile({});
             return name;
         } else if (errno == EINVAL || errno == ENOSYS) {
             // No exclusive rename here: the name is reserved by creating it
@@ -208,6 +211,7 @@ std::optional<std::string> OutputFile::keep(std::string &error)
                 if (::rename(part_.c_str(), name.c_str()) == 0) {
                     ::chmod(name.c_str(), 0666 & ~currentUmask());
                     part_.clear();
+                    setPartFile({});
                     return name;
                 }
                 const int failure = errno;
@@ -233,6 +237,7 @@ void OutputFile::discard()
         fd_ = -1;
     }
     if (!part_.empty()) {
+        setPartFile({});
         ::unlink(part_.c_str());
         part_.clear();
     }

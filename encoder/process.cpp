@@ -1,7 +1,9 @@
 #include "encoder/process.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -35,6 +37,24 @@ void onStopSignal(int signal)
 }
 
 void onAlarm(int) { killChildren(SIGKILL); }
+
+// The parent this program had at its start, and the hidden part file of
+// the running job (read by the signal handler below, so plain memory).
+volatile sig_atomic_t parentAtStart = 0;
+char partFile[PATH_MAX + 1] = {};
+volatile sig_atomic_t partFileSet = 0;
+
+void onParentGone(int)
+{
+    // The death of a mere thread of our parent sends the signal too; then
+    // the parent process is still ours.
+    if (getppid() == static_cast<pid_t>(parentAtStart))
+        return;
+    killChildren(SIGKILL);
+    if (partFileSet)
+        unlink(partFile);
+    _exit(1);
+}
 
 void rememberChild(pid_t pid)
 {
@@ -79,6 +99,30 @@ void installSignalHandling()
     sigaction(SIGALRM, &action, nullptr);
     action.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &action, nullptr);
+}
+
+void watchParent()
+{
+    parentAtStart = getppid();
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onParentGone;
+    sigaction(kParentGoneSignal, &action, nullptr);
+    // Replaces whatever the starter asked for (the converter asks for
+    // SIGKILL, which would leave a part file behind).
+    prctl(PR_SET_PDEATHSIG, kParentGoneSignal);
+    // A parent that died before the line above sent nothing.
+    if (getppid() != static_cast<pid_t>(parentAtStart))
+        onParentGone(0);
+}
+
+void setPartFile(const std::string &path)
+{
+    partFileSet = 0;
+    if (path.empty() || path.size() > PATH_MAX)
+        return;
+    std::memcpy(partFile, path.c_str(), path.size() + 1);
+    partFileSet = 1;
 }
 
 bool makePipe(int fds[2]) { return pipe2(fds, O_CLOEXEC) == 0; }

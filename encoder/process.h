@@ -3,8 +3,12 @@
 // kernel when the encoder program dies, even by SIGKILL. SIGTERM, SIGINT,
 // SIGHUP and SIGQUIT sent to the encoder program alone are passed on to the
 // children; the program then dies of the same signal once they have ended.
+//
+// The encoder program itself ends when the program that started it dies,
+// whatever that dies of (see watchParent).
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -39,6 +43,21 @@ Spawned spawnChild(const std::vector<std::string> &argv, int in, int out, int er
 // Waits for a child; returns its status as a shell reports it: the exit
 // code, or 128 + the signal that killed it.
 int waitChild(pid_t pid);
+
+// The signal the kernel sends this program when its parent dies.
+inline constexpr int kParentGoneSignal = SIGUSR1;
+
+// Ends this program when the program that started it dies, however that
+// dies: the kernel sends kParentGoneSignal at the death of the thread that
+// started us (PR_SET_PDEATHSIG); when our parent process is then another one
+// (init or a subreaper took us in), the children are killed, the hidden part
+// file of the job (setPartFile) is removed and the program exits at once.
+// Nobody is left to learn of the job: a part of it would only be a file
+// nobody asked for. A parent that died before this call ends it at once too.
+void watchParent();
+
+// The hidden file a job writes (empty: none), removed when the parent dies.
+void setPartFile(const std::string &path);
 
 // True once a signal has asked the program to stop (the children have been
 // asked too).

@@ -9,13 +9,18 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
-#include <spawn.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -56,6 +61,185 @@ bool makePipe(int ends[2])
     return true;
 }
 
+// One start of a child: what the spawner thread needs, and its outcome.
+// Everything is prepared by the caller, so that the forked child only makes
+// system calls (it is a copy of a program with many threads).
+struct SpawnRequest {
+    const char *path = nullptr; // the program, run as given (no PATH search)
+    char *const *argv = nullptr;
+    const char *folder = nullptr; // the working folder; null keeps this one
+    int input = -1;               // becomes the child's standard input
+    int output = -1;              // becomes its standard output and error
+    pid_t pid = -1;
+    int error = 0; // errno of a failed start
+    bool done = false;
+};
+
+// Closes every descriptor from `from` up, except `keep`.
+void closeDescriptorsFrom(int from, int keep)
+{
+    const auto closeRange = [](unsigned first, unsigned last) {
+        if (first > last)
+            return;
+        if (::close_range(first, last, 0) == 0)
+            return;
+        // A kernel without close_range: one by one, up to the limit.
+        struct rlimit limit = {};
+        unsigned top = 65536;
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+            limit.rlim_cur < top)
+            top = static_cast<unsigned>(limit.rlim_cur);
+        for (unsigned fd = first; fd <= last && fd < top; ++fd)
+            ::close(static_cast<int>(fd));
+    };
+    closeRange(static_cast<unsigned>(from), static_cast<unsigned>(keep) - 1);
+    closeRange(static_cast<unsigned>(keep) + 1, ~0U);
+}
+
+// The forked child: system calls only, up to exec. `report` is the write end
+// of a close-on-exec pipe on which a failure's errno goes to the spawner.
+[[noreturn]] void becomeChild(const SpawnRequest &request, pid_t parent, int report)
+{
+    const auto fail = [report](int error) {
+        [[maybe_unused]] const ssize_t n = ::write(report, &error, sizeof error);
+        ::_exit(127);
+    };
+    // Killed with the program, however it dies. A program that died before
+    // this line leaves the child to init: then it ends here.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127);
+    // A process group of its own (its id is the child's pid).
+    if (::setpgid(0, 0) != 0)
+        fail(errno);
+    // Default signal actions (an ignored signal stays ignored across exec),
+    // then an empty mask: the spawner thread blocks every signal, so none
+    // could reach a handler of this program in the child meanwhile.
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (signal != SIGKILL && signal != SIGSTOP)
+            ::sigaction(signal, &action, nullptr);
+    // The standard descriptors, then nothing else but the report pipe (even
+    // a descriptor some library opened without close-on-exec is closed).
+    if (::dup2(request.input, STDIN_FILENO) < 0 || ::dup2(request.output, STDOUT_FILENO) < 0 ||
+        ::dup2(request.output, STDERR_FILENO) < 0)
+        fail(errno);
+    closeDescriptorsFrom(3, report);
+    if (request.folder && ::chdir(request.folder) != 0)
+        fail(errno);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(request.path, request.argv, environ);
+    fail(errno);
+    ::_exit(127);
+}
+
+// The thread every child is started from. It lives as long as the program,
+// so that the kernel's parent-death signal of the children (which fires when
+// the thread that forked them ends) fires only when the program dies.
+class TSpawnerThread : public QThread
+{
+public:
+    // Runs `request` on this thread and waits until it is done.
+    void spawn(SpawnRequest &request)
+    {
+        std::unique_lock lock(mutex_);
+        queue_.push_back(&request);
+        wake_.notify_one();
+        done_.wait(lock, [&request] { return request.done; });
+    }
+
+    // Waits until the thread runs (and so holds whatever Qt gives a thread).
+    void waitUntilRunning()
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return running_; });
+    }
+
+protected:
+    void run() override
+    {
+        // Signals are for the program's other threads; a child forked here
+        // starts with all of them blocked.
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        {
+            std::lock_guard lock(mutex_);
+            running_ = true;
+        }
+        done_.notify_all();
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            SpawnRequest *request = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            startOne(*request);
+            lock.lock();
+            request->done = true;
+            done_.notify_all();
+        }
+    }
+
+private:
+    static void startOne(SpawnRequest &request)
+    {
+        int report[2];
+        if (!makePipe(report)) {
+            request.error = errno;
+            return;
+        }
+        const pid_t parent = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            becomeChild(request, parent, report[1]);
+        ::close(report[1]);
+        if (pid < 0) {
+            request.error = errno;
+            ::close(report[0]);
+            return;
+        }
+        // The report pipe closes at the exec: nothing read means it ran.
+        int error = 0;
+        ssize_t n;
+        do
+            n = ::read(report[0], &error, sizeof error);
+        while (n < 0 && errno == EINTR);
+        ::close(report[0]);
+        if (n == static_cast<ssize_t>(sizeof error)) {
+            request.error = error != 0 ? error : ECHILD;
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return;
+        }
+        request.pid = pid;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<SpawnRequest *> queue_;
+    bool running_ = false;
+};
+
+// The spawner, made and started once; it is never destroyed (the program's
+// end ends it).
+TSpawnerThread &spawner()
+{
+    static TSpawnerThread *const thread = [] {
+        auto *made = new TSpawnerThread;
+        made->setObjectName(QStringLiteral("spawner"));
+        made->start();
+        made->waitUntilRunning();
+        return made;
+    }();
+    return *thread;
+}
+
 } // namespace
 
 ChildProcess startChild(const QString &program, const QStringList &arguments,
@@ -90,43 +274,27 @@ ChildProcess startChild(const QString &program, const QStringList &arguments,
     argv.push_back(nullptr);
     const QByteArray folder = QFile::encodeName(workDir);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-    // Nothing but the three standard descriptors reaches the child, even a
-    // descriptor some library opened without close-on-exec.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    if (!folder.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // A process group of its own (its id is the child's pid), default signal
-    // actions and an empty signal mask, whatever this program has set.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
-
-    pid_t pid = -1;
-    const int result = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (result == 0)
-        child.pid = pid;
+    SpawnRequest request;
+    request.path = argv[0];
+    request.argv = argv.data();
+    request.folder = folder.isEmpty() ? nullptr : folder.constData();
+    request.input = input[0];
+    request.output = output[1];
+    spawner().spawn(request);
+    if (request.error == 0)
+        child.pid = request.pid;
     else
-        child.startError = result;
+        child.startError = request.error;
 
     // The child's ends belong to the child alone, whatever the outcome.
     closeDescriptor(output[1]);
     closeDescriptor(input[0]);
     return child;
+}
+
+void startSpawner()
+{
+    spawner();
 }
 
 ChildEnd waitForChildEnd(pid_t pid)
@@ -282,3 +450,7 @@ void awaitWhileServing(QThread *thread, QObject *context)
     while (!thread->wait(QDeadlineTimer(5)))
         QCoreApplication::sendPostedEvents(context, QEvent::MetaCall);
 }
+
+// The spawner starts with the application object, before a test or a
+// program counts its threads and descriptors.
+Q_COREAPP_STARTUP_FUNCTION(startSpawner)

@@ -6,6 +6,13 @@
 // and its standard input on a pipe nothing is written to. Every descriptor
 // the program makes is close-on-exec, and the child closes every descriptor
 // beyond the three standard ones, so no child inherits another run's pipes.
+//
+// No child outlives the program, however it ends (SIGKILL included): every
+// child is started by one spawner thread that lives as long as the program,
+// and the kernel kills the child when that thread's process dies
+// (PR_SET_PDEATHSIG, which fires when the *thread* that started a child
+// ends, so a child is never started from a thread that may end before the
+// program).
 #pragma once
 
 #include <QString>
@@ -37,11 +44,20 @@ struct ChildEnd {
 
 // Starts `program` with `arguments` (each passed as one argument, whatever
 // it holds) in `workDir`, in a new process group whose id is the child's
-// pid, with an unchanged environment. The child's ends of the pipes are
-// closed here whatever the outcome; on a failed start the pipes still exist
-// (a reader of `outputRead` meets the end at once) and `pid` is -1.
+// pid, with an unchanged environment, default signal actions and an empty
+// signal mask. The child is killed (SIGKILL) when this program dies. The
+// start itself runs on the spawner thread; the caller waits for it. The
+// child's ends of the pipes are closed here whatever the outcome; on a failed
+// start the pipes still exist (a reader of `outputRead` meets the end at
+// once) and `pid` is -1.
 ChildProcess startChild(const QString &program, const QStringList &arguments,
                         const QString &workDir);
+
+// Starts the spawner thread unless it runs already. startChild does so
+// itself; a program calls it early (the process layer does when the
+// application object is made) so that the thread and its descriptors exist
+// before anything is counted or started.
+void startSpawner();
 
 // Blocks until the child has ended and returns how. The child is left a
 // zombie, so that its pid (and process-group id) stays reserved until

@@ -18,7 +18,7 @@ struct ProfileQuality {
     QualityBoxes boxes = QualityBoxes::designed();
     VideoRates videoRates; // profileVideoRates
     QString profileOpts;   // the profile's options line (the profileOpts slot)
-    QString error;         // set when "profiles.pop" could not be read
+    QString error;         // set when "profiles.pop" could not serve: one line, naming it
 
     // What the builders read from the boxes as they stand now.
     QualityChoices choices() const
@@ -41,7 +41,9 @@ inline ProfileQuality firstStartQuality()
 // the rules of `mode`, and selects the items `memory` remembers for n, or
 // the mode's defaults where it remembers none (a store that names no file
 // gives every default: a first start). The display name becomes n's when n
-// has one. When the file cannot be read, the result is `before` with `error`
-// set to the reason, and nothing else changes.
+// has one. When the file cannot be read, is empty or ends before n's four
+// lines are whole, the result is `before` with `error` set to one line that
+// names the file, says what is wrong and advises a reinstall; nothing else
+// changes.
 ProfileQuality loadProfileQuality(int n, const QString &programFolder, const IniFile &memory,
                                   RunMode mode, const ProfileQuality &before = firstStartQuality());

@@ -1,5 +1,7 @@
 #include "profiles/profiledef.h"
 
+#include "profiles/catalogue.h"
+
 #include <QFile>
 
 QStringList splitProfileList(const QString &line)
@@ -33,6 +35,7 @@ ProfileLines readProfileLines(const QString &path, int n)
         return result;
     }
     result.opened = true;
+    result.empty = file.size() == 0;
     if (n < 1)
         return result;
     const qint64 last = 4LL * n;
@@ -45,7 +48,8 @@ ProfileLines readProfileLines(const QString &path, int n)
             result.error = QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
             return result;
         }
-        if (bytes.endsWith('\n'))
+        const bool ended = bytes.endsWith('\n');
+        if (ended)
             bytes.chop(1);
         if (bytes.endsWith('\r'))
             bytes.chop(1);
@@ -59,6 +63,7 @@ ProfileLines readProfileLines(const QString &path, int n)
         } else if (lineNumber == last) {
             result.hasOptionsLine = true;
             result.optionsLine = line;
+            result.complete = ended || n == profileCount;
         }
     }
     return result;

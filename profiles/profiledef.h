@@ -20,6 +20,11 @@ struct ProfileLines {
     QString sizeLine;      // line 4n-2
     QString rateLine;      // line 4n-1
     QString optionsLine;   // line 4n
+    bool empty = false;    // the file holds no byte at all
+    // The file holds the profile whole: line 4n ended by a line break, or,
+    // for the last profile number, standing at the very end of the file. A
+    // file that ends before is cut short (or was never whole).
+    bool complete = false;
 };
 
 // Reads the lines of profile n from the file at `path`, afresh, from the

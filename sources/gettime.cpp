@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 
 QString probeDuration;
 QString probeTotalRate;
@@ -10,6 +11,10 @@ QString probeVideoRate;
 QString probeAudioRate;
 QString probeFrameSize;
 std::atomic<bool> probing{false};
+int probeTimeLimit = probeTimeLimitMs;
+bool probeTimedOut = false;
+bool probeEnded = false;
+int probeStartError = 0;
 
 namespace {
 
@@ -53,9 +58,30 @@ int distanceBackToBlank(const QString &text, qsizetype at)
     return 11;
 }
 
+// The time limit of the running probe: one timer of the user-interface
+// thread, owned by the application object.
+QTimer *probeTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            // The encoder is still a child of ours (it is released only by
+            // finishProbe, on this thread), so its group is its own.
+            if (probeProcess.pid > 0) {
+                probeTimedOut = true;
+                killProcessGroup(probeProcess.pid);
+            }
+        });
+    }
+    return timer;
+}
+
 // The end step of a probe: the encoder has ended and its output is read.
 void finishProbe()
 {
+    probeTimer()->stop();
     releaseChild(probeProcess);
 }
 
@@ -152,9 +178,14 @@ void startProbe(const QString &filePath, const intputrec &job)
     if (probing.load(std::memory_order_acquire))
         waitForProbe();
     probeDuration.clear();
+    probeTimedOut = false;
+    probeEnded = false;
     probing.store(true, std::memory_order_release);
 
     probeProcess = startChild(job.encoderPath, {QStringLiteral("-i"), filePath}, job.workDir);
+    probeStartError = probeProcess.startError;
+    if (probeProcess.pid > 0)
+        probeTimer()->start(probeTimeLimit);
     auto *reader = new TtimeProcessor(probeProcess);
     auto *waiter = new TtimeClientWaitThread(probeProcess, reader);
     probeWaiter = waiter;
@@ -183,6 +214,7 @@ void endProbe()
 {
     if (!probeWaiter)
         return;
+    probeEnded = true;
     killProcessGroup(probeProcess.pid);
     awaitWhileServing(probeWaiter, uiContext());
 }

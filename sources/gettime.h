@@ -26,6 +26,19 @@ extern QString probeFrameSize; // "WxH", around the first "x" after "Video:"
 // and all its output has been read and parsed.
 extern std::atomic<bool> probing;
 
+// How long a probe may take: an encoder that has not ended by then (a file
+// it cannot get to the end of, an encoder that never answers) is killed
+// with its whole process group, and the file counts as unreadable.
+inline constexpr int probeTimeLimitMs = 30000;
+// The limit of the probes started from now on (tests shorten it).
+extern int probeTimeLimit;
+// How the last probe ended, beside its values: it was ended at the time
+// limit, ended by endProbe, or its encoder could not be started (the errno
+// of the start).
+extern bool probeTimedOut;
+extern bool probeEnded;
+extern int probeStartError;
+
 // The five results of a probe as one value, in the order above.
 struct ProbeValues {
     QString duration;
@@ -65,8 +78,11 @@ private:
 };
 
 // Starts the encoder program of `job` (its `encoderPath`, in its `workDir`)
-// on the media file `filePath` and returns at once. Empties probeDuration and
-// sets probing. A probe still running is waited for first.
+// on the media file `filePath` and returns at once. Empties probeDuration,
+// clears probeTimedOut, probeEnded and probeStartError and sets probing. A probe still
+// running is waited for first. The probe is ended by force once it has run
+// for probeTimeLimit milliseconds (a timer of the user-interface thread,
+// which waitForProbe keeps running).
 void startProbe(const QString &filePath, const intputrec &job);
 
 // Waits until probing is clear, running the user-interface events (and so
@@ -74,8 +90,10 @@ void startProbe(const QString &filePath, const intputrec &job);
 // nothing happens.
 void waitForProbe();
 
-// Ends a running probe by force and waits for its threads; for the
-// teardown of the window.
+// Ends a running probe by force (its whole process group) and waits for its
+// threads, running their steps meanwhile; a caller waiting in waitForProbe
+// then returns. For a close during an add, an interrupt and the teardown of
+// the window.
 void endProbe();
 
 // The consume step: every line end of `pendingText` runs parseProbeText over

@@ -1,6 +1,10 @@
 #include "sources/tasklist.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
+#include <sys/stat.h>
 
 QStringList addFilesFilters()
 {
@@ -80,13 +84,26 @@ Toriginalinfo sourceRecordFor(const QString &path, const ProbeValues &values)
     return record;
 }
 
+bool isRegularFile(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 QString leftOutReason(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat kind = {};
+    if (::stat(QFile::encodeName(path).constData(), &kind) != 0)
         return QStringLiteral("no such file");
-    if (info.isDir())
+    if (S_ISDIR(kind.st_mode))
         return QStringLiteral("a folder");
+    if (S_ISFIFO(kind.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(kind.st_mode) || S_ISBLK(kind.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(kind.st_mode))
+        return QStringLiteral("a socket");
+    const QFileInfo info(path);
     if (info.isFile() && info.size() == 0)
         return QStringLiteral("empty file");
     if (!info.isReadable())
@@ -111,12 +128,27 @@ QString leftOutMessage(const QList<LeftOutFile> &files)
 std::optional<Toriginalinfo> probeSourceFile(const QString &path, const intputrec &job,
                                              QString *whyLeftOut)
 {
+    if (!isRegularFile(path)) {
+        if (whyLeftOut)
+            *whyLeftOut = leftOutReason(path);
+        return std::nullopt;
+    }
     startProbe(path, job);
     waitForProbe();
     ProbeValues values = probeValues();
-    if (!parseWholeNumber(values.totalRate)) {
-        if (whyLeftOut)
-            *whyLeftOut = leftOutReason(path);
+    // A probe ended at its time limit or by force, or never started,
+    // described nothing (the values may still be an earlier file's).
+    const bool answered = !probeTimedOut && !probeEnded && probeStartError == 0;
+    if (!answered || !parseWholeNumber(values.totalRate)) {
+        if (whyLeftOut) {
+            if (probeTimedOut)
+                *whyLeftOut = QString::fromLatin1(noAnswerReason);
+            else if (probeStartError != 0)
+                *whyLeftOut = QStringLiteral("the encoder program could not be started (%1)")
+                                  .arg(QString::fromLocal8Bit(std::strerror(probeStartError)));
+            else
+                *whyLeftOut = leftOutReason(path);
+        }
         return std::nullopt;
     }
     fillMissingRates(values);

@@ -35,16 +35,25 @@ Toriginalinfo sourceRecordFor(const QString &path, const ProbeValues &values);
 
 // Adding one file: probes `path` with the encoder program of `job` (its
 // `encoderPath`, in its `workDir`), waits for the probe, and returns the
-// file's source record from the filled values. Nothing when the probe found
-// no whole-number total bit rate: the encoder cannot read the file; then
-// `whyLeftOut`, when given, receives leftOutReason(path).
+// file's source record from the filled values. Only a regular file (or a
+// link to one) is probed: a named pipe or a device could keep the encoder
+// waiting for ever. Nothing when the path is no regular file, or the probe
+// found no whole-number total bit rate; then `whyLeftOut`, when given,
+// receives why: leftOutReason(path), or "no answer from the encoder program"
+// for a probe ended at its time limit, or why the encoder could not start.
 std::optional<Toriginalinfo> probeSourceFile(const QString &path, const intputrec &job,
                                              QString *whyLeftOut = nullptr);
 
-// Why a file the probe could not describe was left out, as the list of
-// left-out files says it: "no such file", "a folder", "empty file",
+// True when `path` is a regular file, or a link that leads to one.
+bool isRegularFile(const QString &path);
+
+// Why a file was left out, as the list of left-out files says it: "no such
+// file", "a folder", "a named pipe", "a device", "a socket", "empty file",
 // "cannot be read", or "not a media file".
 QString leftOutReason(const QString &path);
+
+// The reason of a file whose probe was ended at its time limit.
+inline constexpr const char *noAnswerReason = "no answer from the encoder program";
 
 // A file an add left out, and why.
 struct LeftOutFile {

@@ -307,23 +307,36 @@ TEST(ProfileLoadEdges, NoDefinitionFileAtStart)
     EXPECT_EQ(w->profileDisplayName, displayNameOf(53));
 }
 
-TEST(ProfileLoadEdges, AShortFileAppliesTheLinesItHas)
+// A file cut short loads nothing of a profile it does not hold whole: a half
+// load would run profile 1's options into profile 2's file type. The loads
+// stop with one error each; profile 1 still loads.
+TEST(ProfileLoadEdges, AShortFileStopsTheLoadsItCannotServe)
 {
     ScopedConfigHome home;
     // Profile 1 whole, then profile 2's comment and size line only.
     TestProgramFolder folder(testProfilesText(1) + "# profile 2\n176x144 320x240\n");
     MainWindow w(QStringLiteral("clipforge"), folder.path());
-    clickProfile(w.w(), 2);
-    EXPECT_EQ(comboModel(w->cb_size).items, QStringList({"176x144", "320x240", orgS}));
-    EXPECT_EQ(w.w().profileVideoRates, ratesOf(1));
-    EXPECT_EQ(w->jobRecord.profileOpts, QStringLiteral("-opts 1"));
-    EXPECT_EQ(w->loadedProfile, 2);
+    const QualityBoxes before = qualityBoxesOf(w.w());
+    for (const int n : {2, 6}) {
+        w.recorder.clear();
+        clickProfile(w.w(), n);
+        const QStringList errors = w.recorder.texts(QStringLiteral("error"));
+        ASSERT_EQ(errors.size(), 1) << n;
+        EXPECT_EQ(errors[0], QStringLiteral("The profile file \"%1\" ends before the lines of "
+                                            "profile %2. Please reinstall the program.")
+                                 .arg(folder.profilesPath())
+                                 .arg(n));
+        EXPECT_EQ(qualityBoxesOf(w.w()).cb_size, before.cb_size) << n;
+        EXPECT_EQ(w.w().profileVideoRates, ratesOf(1)) << n;
+        EXPECT_EQ(w->jobRecord.profileOpts, QStringLiteral("-opts 1")) << n;
+        EXPECT_EQ(w->loadedProfile, 1) << n;
+        EXPECT_EQ(w->profileLoadError, errors[0]) << n;
+    }
+    w.recorder.clear();
+    clickProfile(w.w(), 1);
     EXPECT_TRUE(w.recorder.calls.isEmpty());
-
-    // A profile the file does not reach at all keeps everything.
-    clickProfile(w.w(), 6);
-    EXPECT_EQ(comboModel(w->cb_size).items, QStringList({"176x144", "320x240", orgS}));
-    EXPECT_EQ(w->loadedProfile, 6);
+    EXPECT_TRUE(w->profileLoadError.isEmpty());
+    EXPECT_EQ(w->loadedProfile, 1);
 }
 
 TEST(ProfileLoadEdges, AStarWithTwoSizesIsNotTheNoVideoCase)

@@ -8,6 +8,7 @@
 #include "common/fake_encoder.h"
 #include "common/files.h"
 #include "common/media.h"
+#include "sources/gettime.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,10 +16,12 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -332,11 +335,21 @@ const QString slowProbe = QStringLiteral(
     "    Stream #0.1: Audio: mp3, 44100 Hz, stereo, s16, 128 kb/s\\r\\n';;\n"
     "esac");
 
+// Regular files at `paths`, each holding a byte.
+void touch(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("x");
+    }
+}
+
 } // namespace
 
-// A second add (or a Convert, or a close) while an add waits for its probe
-// is refused with a word on what is going on; the window stays responsive;
-// each row gets its own file's values.
+// A second add (or a Convert) while an add waits for its probe is refused
+// with a word on what is going on; the window stays responsive; each row
+// gets its own file's values. (A close ends the add: see below.)
 TEST(ResultsAdding, ANestedAddIsRefusedAndTheWindowStaysResponsive)
 {
     RunnerWindow r;
@@ -345,6 +358,7 @@ TEST(ResultsAdding, ANestedAddIsRefusedAndTheWindowStaysResponsive)
     const QString one = r.dir.filePath(QStringLiteral("one.avi"));
     const QString two = r.dir.filePath(QStringLiteral("two.avi"));
     const QString three = r.dir.filePath(QStringLiteral("three.avi"));
+    touch({one, two, three});
     w.ed_output->setText(r.folder());
 
     QStringList refusals;
@@ -360,7 +374,6 @@ TEST(ResultsAdding, ANestedAddIsRefusedAndTheWindowStaysResponsive)
         w.Skin1Click(QStringLiteral("openfolder"));
         w.Skin1Click(QStringLiteral("converter"));
         w.addSourceFiles({three});
-        EXPECT_FALSE(w.close());
         refusals = r.recorder().texts(QStringLiteral("warning")) +
                    r.recorder().texts(QStringLiteral("information"));
     });
@@ -369,7 +382,7 @@ TEST(ResultsAdding, ANestedAddIsRefusedAndTheWindowStaysResponsive)
 
     EXPECT_GT(ticks, 10);
     const QString wait = QStringLiteral("Please wait until the files have been added!");
-    EXPECT_EQ(refusals, (QStringList{wait, wait, wait, wait, wait}));
+    EXPECT_EQ(refusals, (QStringList{wait, wait, wait, wait}));
     EXPECT_FALSE(w.converting);
     EXPECT_FALSE(w.adding);
     ASSERT_EQ(w.taskRows.count(), 2);
@@ -390,5 +403,98 @@ TEST(ResultsAdding, ANestedAddIsRefusedAndTheWindowStaysResponsive)
     r.recorder().filesToChoose = {one};
     w.Skin1Click(QStringLiteral("openfiles"));
     EXPECT_EQ(w.taskRows.count(), 3);
+    EXPECT_TRUE(r.recorder().texts(QStringLiteral("warning")).isEmpty());
+}
+
+// Closing the window while an add waits for a probe that never answers ends
+// the add: the probe's whole process group is killed, the files not yet
+// probed are not probed, no message is shown, and the window closes and
+// saves its settings as usual.
+TEST(ResultsAdding, ACloseDuringAnAddEndsTheProbeAndCloses)
+{
+    ScopedConfigHome home;
+    adoptOrphans();
+    RunnerWindow r;
+    Tfm_main &w = r.w();
+    ASSERT_TRUE(writeFakeEncoder(r.encoder(), {}, 0, QStringLiteral("sleep 60 & sleep 60")));
+    QFile::remove(r.encoder() + QStringLiteral(".pid"));
+    const QString one = r.dir.filePath(QStringLiteral("one.avi"));
+    const QString two = r.dir.filePath(QStringLiteral("two.avi"));
+    touch({one, two});
+    w.outputFolder = QStringLiteral("/srv/closed during an add/");
+
+    bool closed = false;
+    QTimer::singleShot(400, &w, [&] {
+        EXPECT_TRUE(w.adding);
+        closed = w.close();
+    });
+    r.recorder().filesToChoose = {one, two};
+    QElapsedTimer clock;
+    clock.start();
+    w.Skin1Click(QStringLiteral("openfiles"));
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.adding);
+    const pid_t pid = fakeStarted(r.encoder());
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(processGroupGone(pid));
+    EXPECT_FALSE(probing.load());
+    EXPECT_EQ(fakeArguments(r.encoder()), (QStringList{QStringLiteral("-i"), one}));
+    EXPECT_EQ(w.taskRows.count(), 0);
+    EXPECT_EQ(r.recorder().calls.size(), 1); // the file dialog alone
+    EXPECT_TRUE(contents(home.folder() + QStringLiteral("clipforge.ini"))
+                    .contains("path=/srv/closed during an add/"));
+}
+
+// Add Folder on a folder holding a named pipe and a file the encoder never
+// answers on: the pipe is not probed, the probe that
+// does not answer ends at its time limit, Add returns and the window stays
+// usable; the message names each file left out with why.
+TEST(ResultsAdding, AFolderWithANamedPipeAndAnEncoderThatNeverAnswers)
+{
+    adoptOrphans();
+    RunnerWindow r;
+    Tfm_main &w = r.w();
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.avi"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString quiet = folder.filePath(QStringLiteral("quiet.avi"));
+    touch({quiet});
+    ASSERT_TRUE(writeFakeEncoder(r.encoder(), {}, 0, QStringLiteral("sleep 60 & sleep 60")));
+    QFile::remove(r.encoder() + QStringLiteral(".pid"));
+    const int limit = probeTimeLimit;
+    probeTimeLimit = 600;
+    QElapsedTimer clock;
+    clock.start();
+    w.addFolderFiles(folder.path()); // what Add Folder does with the chosen folder
+    probeTimeLimit = limit;
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(w.adding);
+    EXPECT_EQ(w.taskRows.count(), 0);
+    const QStringList warnings = r.recorder().texts(QStringLiteral("warning"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("These 2 files were not added:\n")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("pipe.avi: a named pipe")));
+    EXPECT_TRUE(
+        warnings[0].contains(QStringLiteral("quiet.avi: no answer from the encoder program")));
+    // Only the regular file reached the encoder, whose group is gone.
+    EXPECT_EQ(fakeArguments(r.encoder()), (QStringList{QStringLiteral("-i"), quiet}));
+    const pid_t pid = fakeStarted(r.encoder());
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(processGroupGone(pid));
+
+    // The window is usable: the next add works.
+    ASSERT_TRUE(writeFakeEncoder(
+        r.encoder(),
+        {{"  Duration: 00:00:10.00, start: 0.000000, bitrate: 202 kb/s\r\n"
+          "    Stream #0.0: Video: mpeg4, yuv420p, 160x120, 150 kb/s, 25 tbr\r\n"}},
+        0));
+    r.recorder().clear();
+    r.recorder().filesToChoose = {quiet};
+    w.Skin1Click(QStringLiteral("openfiles"));
+    EXPECT_EQ(w.taskRows.count(), 1);
     EXPECT_TRUE(r.recorder().texts(QStringLiteral("warning")).isEmpty());
 }

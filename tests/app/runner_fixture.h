@@ -25,6 +25,9 @@ public:
             if (!entry.startsWith(QStringLiteral("register.dat")))
                 QFile::link(program.filePath(entry), dir.filePath(entry));
         }
+        // An encoder from the start (the window says at its start when there
+        // is none); tests write the one they need over it.
+        writeFakeEncoder(encoder(), {}, 0);
         window = std::make_unique<MainWindow>(name, folder());
         // Status texts and bar values as the window shows them.
         QObject::connect(w().lv, &QTreeWidget::itemChanged,

@@ -169,20 +169,29 @@ TEST(RunnerBatch, EachJobStartsTheNextAndTheLastEndsTheBatch)
         {"mixed", {"ok1", "bad2", "ok3"}, true, 1, {"Finish", "Failed", "Finish"}, {"openFolder"}},
         {"last fails", {"ok1", "bad2"}, true, 0, {"Finish", "Failed"}, {}},
         {"shutdown after", {"ok1"}, true, 2, {"Finish"}, {"shutdown"}},
-        // Without an encoder program every job fails, and the batch still
-        // runs through all rows.
-        {"no encoder",
+        // An encoder program that goes away during the batch (here: its
+        // first job removes it): every later job fails to start, and the
+        // batch still runs through all rows.
+        {"encoder gone during the batch",
          {"ok1", "ok2", "ok3"},
-         false,
+         true,
          1,
-         {"Failed", "Failed", "Failed"},
+         {"Finish", "Failed", "Failed"},
          {"openFolder"}},
+        // Without an encoder program at Convert no job starts at all: the
+        // warning names it.
+        {"no encoder", {"ok1", "ok2", "ok3"}, false, 0, {"", "", ""}, {"warning"}},
     };
     for (const auto &c : cases) {
         RunnerWindow r;
         r.addRows(c.rows);
+        const bool goesAway = QByteArray(c.what) == "encoder gone during the batch";
         if (c.encoderPresent) {
-            ASSERT_TRUE(writeFakeEncoder(r.encoder(), {{line45 + "\r"}}, 0, byInput));
+            ASSERT_TRUE(
+                writeFakeEncoder(r.encoder(), {{line45 + "\r"}}, 0,
+                                 goesAway ? byInput + QStringLiteral("\nrm -f \"$0\"") : byInput));
+        } else {
+            QFile::remove(r.encoder());
         }
         r.w().finishAction = c.finishAction;
         r.convert();
@@ -197,7 +206,9 @@ TEST(RunnerBatch, EachJobStartsTheNextAndTheLastEndsTheBatch)
         if (c.finishAction == 1) {
             EXPECT_EQ(r.recorder().texts(QStringLiteral("openFolder")), QStringList{r.folder()});
         }
-        EXPECT_EQ(r.w().currentJob, c.rows.size()) << c.what;
+        if (c.encoderPresent) {
+            EXPECT_EQ(r.w().currentJob, c.rows.size()) << c.what;
+        }
         EXPECT_FALSE(r.w().ProgressBar1->isVisible()) << c.what;
     }
 }

@@ -1,6 +1,7 @@
 // clipforge-cli from end to end: the program from the program folder on
 // real clips made by ffmpeg, its outputs checked with ffprobe, its exit
 // statuses, its messages, and Ctrl+C in the middle of a job.
+#include "app/scratch_program.h"
 #include "common/fake_encoder.h"
 #include "common/files.h"
 #include "common/media.h"
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -359,6 +361,168 @@ TEST_F(CliRun, TheProfileListNamesEverySelectableProfile)
         " 113  General Video    Super Video CD - MPEG2 PS Format(*.mpg)             .mpg\n")))
         << r.out.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
+}
+
+// True once no process mentions `text` on its command line, within `ms`.
+bool noProcessMentions(const QString &text, int ms)
+{
+    for (QDeadlineTimer deadline(ms); !deadline.hasExpired(); QThread::msleep(20))
+        if (processesMentioning(text).isEmpty())
+            return true;
+    return processesMentioning(text).isEmpty();
+}
+
+// clipforge-cli killed by SIGKILL in the middle of a job: its encoder
+// program and the encoder's FFmpeg end with it, and leave no part file.
+TEST_F(CliRun, KillNineDuringAJobLeavesNoEncoder)
+{
+    adoptOrphans();
+    const QString source =
+        clip(QStringLiteral("long.avi"), spec("640x480", {"-c:v", "mpeg4", "-q:v", "5"}, 60.0));
+    const QString out = folder(QStringLiteral("killed out"));
+    QProcess cli;
+    cli.start(cliProgram(), {"--profile", "28", "--output", out, source});
+    ASSERT_TRUE(cli.waitForStarted());
+    QString said;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
+        cli.waitForReadyRead(100);
+        said += QString::fromUtf8(cli.readAllStandardOutput());
+        if (said.contains(QRegularExpression(QStringLiteral("\\] long.avi  [0-9]*[1-9][0-9.]*%"))))
+            break;
+    }
+    // The encoder program, and its FFmpeg below it.
+    const QList<pid_t> encoders = childrenOf(static_cast<pid_t>(cli.processId()));
+    ASSERT_EQ(encoders.size(), 1) << said.toStdString();
+    const QList<pid_t> ffmpegs = childrenOf(encoders.first());
+    ASSERT_FALSE(ffmpegs.isEmpty()) << said.toStdString();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_TRUE(allEnded(encoders + ffmpegs, 2000));
+    EXPECT_TRUE(noProcessMentions(out, 0));
+    EXPECT_TRUE(
+        QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(out)
+               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+               .join(QLatin1Char(' '))
+               .toStdString();
+}
+
+// clipforge-cli killed by SIGKILL while its encoder program describes a file:
+// the encoder program ends with it. The encoder here is the real one, made to
+// wait for ever on a named pipe.
+TEST_F(CliRun, KillNineDuringAProbeLeavesNoEncoder)
+{
+    adoptOrphans();
+    ScratchProgram program;
+    ASSERT_TRUE(program.copied);
+    const QString pipe = dir.filePath(QStringLiteral("never written"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString waiting = QStringLiteral("#!/bin/sh\nexec '%1' -i '%2'\n")
+                                .arg(programFile(QStringLiteral("register.dat")), pipe);
+    QFile script(program.encoder());
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(waiting.toUtf8());
+    script.close();
+    const QString source = clip(QStringLiteral("a.avi"), spec("320x240", {"-c:v", "mpeg4"}));
+    QProcess cli;
+    cli.start(program.cli(),
+              {"--profile", "27", "--output", folder(QStringLiteral("out")), source});
+    ASSERT_TRUE(cli.waitForStarted());
+    for (QDeadlineTimer deadline(10000);
+         !deadline.hasExpired() && processesMentioning(pipe).isEmpty(); QThread::msleep(20)) {
+    }
+    ASSERT_FALSE(processesMentioning(pipe).isEmpty());
+    QThread::msleep(200); // well into its wait
+    const QList<pid_t> encoders = processesMentioning(pipe);
+    ASSERT_EQ(encoders, childrenOf(static_cast<pid_t>(cli.processId())));
+    ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_TRUE(allEnded(encoders, 2000));
+}
+
+// A missing or broken encoder program or profile file: one line that names
+// the file and says to reinstall, exit status 1, no job started and no
+// output folder made.
+TEST_F(CliRun, BrokenDataFilesAreNamedInOneLine)
+{
+    const QString source = clip(QStringLiteral("a.avi"), spec("320x240", {"-c:v", "mpeg4"}));
+    QFile real(programFile(QStringLiteral("profiles.pop")));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray profiles = real.readAll();
+    // Cut after the size line of profile 27.
+    qsizetype at = 0;
+    for (int line = 0; line < 4 * 27 - 2; ++line)
+        at = profiles.indexOf('\n', at) + 1;
+    ASSERT_GT(at, 0);
+    const QByteArray cut = profiles.left(at);
+
+    enum class Break {
+        NoEncoder,
+        EncoderNotExecutable,
+        EncoderFolder,
+        NoProfiles,
+        EmptyProfiles,
+        CutProfiles
+    };
+    const struct {
+        Break what;
+        const char *file;
+        const char *says;
+    } cases[] = {
+        {Break::NoEncoder, "register.dat", "is missing"},
+        {Break::EncoderNotExecutable, "register.dat", "cannot be run"},
+        {Break::EncoderFolder, "register.dat", "is not a program file"},
+        {Break::NoProfiles, "profiles.pop", "Cannot open file"},
+        {Break::EmptyProfiles, "profiles.pop", "is empty"},
+        {Break::CutProfiles, "profiles.pop", "ends before the lines of profile 27"},
+    };
+    for (const auto &c : cases) {
+        ScratchProgram program;
+        ASSERT_TRUE(program.copied && program.written);
+        const QString profilesPath = program.folder() + QStringLiteral("profiles.pop");
+        const auto writeProfiles = [&](const QByteArray &bytes) {
+            QFile::remove(profilesPath);
+            QFile file(profilesPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        switch (c.what) {
+        case Break::NoEncoder:
+            QFile::remove(program.encoder());
+            break;
+        case Break::EncoderNotExecutable:
+            ::chmod(QFile::encodeName(program.encoder()).constData(), 0644);
+            break;
+        case Break::EncoderFolder:
+            QFile::remove(program.encoder());
+            QDir().mkdir(program.encoder());
+            break;
+        case Break::NoProfiles:
+            QFile::remove(profilesPath);
+            break;
+        case Break::EmptyProfiles:
+            writeProfiles({});
+            break;
+        case Break::CutProfiles:
+            writeProfiles(cut);
+            break;
+        }
+        const QString out = folder(QStringLiteral("out"));
+        const CliResult r = runCli({"--profile", "27", "--output", out, source}, {}, program.cli());
+        const QString path = program.folder() + QString::fromLatin1(c.file);
+        EXPECT_EQ(r.exitCode, 1) << c.file << describe(r).toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << describe(r).toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << describe(r).toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("clipforge-cli: ")))
+            << describe(r).toStdString();
+        EXPECT_TRUE(r.err.contains(path)) << describe(r).toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << describe(r).toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Please reinstall the program.")))
+            << describe(r).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(program.encoder() + QStringLiteral(".args")))
+            << describe(r).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out)) << describe(r).toStdString();
+    }
 }
 
 } // namespace

@@ -190,3 +190,52 @@ inline bool placeholderEncoder(const QString &programFolder)
     releaseChild(child);
     return said.contains(QStringLiteral("not built yet"));
 }
+
+// The state letter of process `pid` ('\0' when there is none).
+inline char processState(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '\0';
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && close + 2 < text.size() ? text.at(close + 2) : '\0';
+}
+
+// The processes whose parent is `pid`.
+inline QList<pid_t> childrenOf(pid_t pid)
+{
+    QList<pid_t> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t child = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toInt() == pid)
+            found << child;
+    }
+    return found;
+}
+
+// True once none of `pids` runs any more (gone, or a zombie nobody reaped),
+// within `ms`.
+inline bool allEnded(const QList<pid_t> &pids, int ms)
+{
+    const auto ended = [&pids] {
+        for (const pid_t pid : pids) {
+            const char state = processState(pid);
+            if (state != '\0' && state != 'Z')
+                return false;
+        }
+        return true;
+    };
+    for (QDeadlineTimer deadline(ms); !deadline.hasExpired(); QThread::msleep(20))
+        if (ended())
+            return true;
+    return ended();
+}

@@ -2,6 +2,7 @@
 // when it is complete, never replacing a file; a failed, refused or killed
 // job leaves nothing; an asked stop keeps a playable file; and the picture
 // keeps its shape in the asked frame.
+#include "common/fake_encoder.h"
 #include "common/files.h"
 #include "common/media.h"
 #include "encoder_support.h"
@@ -224,6 +225,40 @@ TEST(OutputProgram, FailuresLeaveNothing)
     ASSERT_TRUE(killed.waitForProgress()) << killed.said.toStdString();
     ::kill(-killed.pid(), SIGKILL);
     ASSERT_TRUE(killed.finish());
+    EXPECT_TRUE(folderEntries(out).isEmpty()) << folderEntries(out).join(' ').toStdString();
+}
+
+// The program that started the encoder program dies by SIGKILL in the
+// middle of a job: the encoder program ends by itself, with its FFmpeg,
+// within two seconds, and leaves nothing in the output's folder.
+TEST(OutputProgram, TheJobEndsWhenItsStarterDies)
+{
+    adoptOrphans();
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.avi"));
+    ASSERT_TRUE(makeClip(input, plainClip(1.0)));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkdir(out));
+    // A starter that says the encoder's pid and waits for it.
+    QProcess starter;
+    starter.setWorkingDirectory(QStringLiteral(PROGRAM_DIR));
+    starter.start(
+        QStringLiteral("/bin/sh"),
+        QStringList{"-c", "\"$0\" \"$@\" >/dev/null 2>&1 & echo $!; wait", encoderProgram(),
+                    "-re"} +
+            jobArgs(input, {"-vf", "loop=loop=-1:size=25", "-c:v", "mpeg4"}, out + "/a.avi"));
+    ASSERT_TRUE(starter.waitForReadyRead(10000));
+    const pid_t encoder = starter.readLine().trimmed().toInt();
+    ASSERT_GT(encoder, 0);
+    QList<pid_t> ffmpegs;
+    for (QDeadlineTimer deadline(20000); !deadline.hasExpired() && ffmpegs.isEmpty();
+         QThread::msleep(20))
+        ffmpegs = childrenOf(encoder);
+    ASSERT_FALSE(ffmpegs.isEmpty());
+    QThread::msleep(500); // well into the job
+    ::kill(static_cast<pid_t>(starter.processId()), SIGKILL);
+    ASSERT_TRUE(starter.waitForFinished(10000));
+    EXPECT_TRUE(allEnded(QList<pid_t>{encoder} + ffmpegs, 2000));
     EXPECT_TRUE(folderEntries(out).isEmpty()) << folderEntries(out).join(' ').toStdString();
 }
 

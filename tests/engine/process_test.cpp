@@ -115,6 +115,56 @@ TEST_F(ProcessTest, ChildRunsInItsOwnGroupWithOnlyTheStandardDescriptors)
     releaseChild(child);
 }
 
+// Every child is started from one thread that lives as long as the program:
+// a child started on behalf of a thread that then ends goes on running (the
+// kernel's parent-death signal would fire at the end of the thread that
+// forked it), with no signal blocked or ignored.
+TEST_F(ProcessTest, AChildOutlivesTheThreadThatAskedForIt)
+{
+    ChildProcess child;
+    QThread *asker = QThread::create(
+        [&child, this] { child = startChild(QStringLiteral("/bin/sleep"), {"30"}, dir.path()); });
+    asker->start();
+    ASSERT_TRUE(asker->wait(10000));
+    delete asker;
+    ASSERT_GT(child.pid, 0);
+    QThread::msleep(300);
+    QFile status(QStringLiteral("/proc/%1/status").arg(child.pid));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const QByteArray text = status.readAll();
+    EXPECT_TRUE(text.contains("State:\tS")) << text.toStdString();
+    EXPECT_TRUE(text.contains("SigBlk:\t0000000000000000")) << text.toStdString();
+    EXPECT_TRUE(text.contains("SigIgn:\t0000000000000000")) << text.toStdString();
+
+    killProcessGroup(child.pid);
+    waitForChildEnd(child.pid);
+    releaseChild(child);
+}
+
+// A program that cannot be started: the errno of the start, and the pipes
+// still exist.
+TEST_F(ProcessTest, AFailedStartSaysWhy)
+{
+    const QString text = dir.filePath(QStringLiteral("not a program"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain text");
+    file.close();
+    const struct {
+        QString program;
+        int error;
+    } cases[] = {{dir.filePath(QStringLiteral("gone")), ENOENT}, {text, EACCES}};
+    for (const auto &c : cases) {
+        const int before = openDescriptorCount();
+        ChildProcess child = startChild(c.program, {}, dir.path());
+        EXPECT_EQ(child.pid, -1);
+        EXPECT_EQ(child.startError, c.error) << c.program.toStdString();
+        EXPECT_TRUE(readAllChunks(child).isEmpty());
+        releaseChild(child);
+        EXPECT_EQ(openDescriptorCount(), before);
+    }
+}
+
 TEST_F(ProcessTest, EndsAreToldApart)
 {
     const struct {

@@ -131,6 +131,63 @@ TEST(ProfileQuality, AnUnreadableFileChangesNothing)
         EXPECT_EQ(failed.boxes.box(box), asf.boxes.box(box));
 }
 
+// A file that is missing, empty or ends before the profile's four lines are
+// whole loads nothing; the error is one line naming the file and what to do.
+TEST(ProfileQuality, AMissingEmptyOrCutFileLoadsNothing)
+{
+    const ProgramFolder folder;
+    const ProfileQuality asf = loadProfileQuality(1, folder.path(), IniFile(), RunMode::File);
+    QFile whole(folder.path() + QStringLiteral("profiles.pop"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray text = whole.readAll();
+    // The byte offset just after line `lines`.
+    const auto after = [&text](int lines) {
+        qsizetype at = 0;
+        for (int i = 0; i < lines; ++i)
+            at = text.indexOf('\n', at) + 1;
+        return at;
+    };
+    const struct {
+        const char *name;
+        bool present;
+        QByteArray bytes;
+        int n;
+        const char *says; // null: loads
+    } cases[] = {
+        {"missing", false, {}, 2, "Cannot open file \"%1\"."},
+        {"empty", true, {}, 2, "The profile file \"%1\" is empty."},
+        {"cut before", true, text.left(after(5)), 2,
+         "The profile file \"%1\" ends before the lines of profile 2."},
+        {"cut in the options line", true, text.left(after(8) - 3), 2,
+         "The profile file \"%1\" ends before the lines of profile 2."},
+        {"ends with profile 2", true, text.left(after(8)), 2, nullptr},
+        {"last without line break", true, text.chopped(1), 132, nullptr},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("profiles.pop"));
+        if (c.present) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        const ProfileQuality loaded =
+            loadProfileQuality(c.n, dir.path() + QLatin1Char('/'), IniFile(), RunMode::File, asf);
+        if (!c.says) {
+            EXPECT_TRUE(loaded.error.isEmpty()) << c.name << loaded.error.toStdString();
+            EXPECT_EQ(loaded.profileOpts, QStringLiteral("-opts %1").arg(c.n)) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(loaded.error.contains(QString::fromLatin1(c.says).arg(path)))
+            << c.name << loaded.error.toStdString();
+        EXPECT_TRUE(loaded.error.endsWith(QStringLiteral(" Please reinstall the program.")))
+            << loaded.error.toStdString();
+        EXPECT_FALSE(loaded.error.contains(QLatin1Char('\n')));
+        EXPECT_EQ(loaded.profile, 1) << c.name;
+        EXPECT_EQ(loaded.profileOpts, asf.profileOpts) << c.name;
+    }
+}
+
 TEST(ProfileQuality, TheClassIsComputedOnceForTheBuilders)
 {
     const ProgramFolder folder;

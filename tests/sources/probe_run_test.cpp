@@ -8,13 +8,19 @@
 #include "common/media.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,12 +142,19 @@ TEST_F(ProbeRunTest, MissingEncoderEndsAtOnceWithoutADuration)
 // found no total bit rate.
 TEST_F(ProbeRunTest, AnAddedFileGetsItsRecordOrNone)
 {
+    // Only files that exist reach the probe.
+    const QString avi = dir.filePath(QStringLiteral("a.avi"));
+    const QString xyz = dir.filePath(QStringLiteral("a.xyz"));
+    for (const QString &path : {avi, xyz}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
     ASSERT_TRUE(writeFakeEncoder(job.encoderPath,
                                  {{"Input" + crlf + durationLine + crlf + audioLine + crlf}}, 1));
-    const std::optional<Toriginalinfo> record =
-        probeSourceFile(QStringLiteral("/media/a.avi"), job);
+    const std::optional<Toriginalinfo> record = probeSourceFile(avi, job);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->sourcePath, QStringLiteral("/media/a.avi"));
+    EXPECT_EQ(record->sourcePath, avi);
     EXPECT_EQ(record->durationText, QStringLiteral("00:01:30"));
     EXPECT_EQ(record->videoRate, QStringLiteral("1077")); // 1205 - 128
     EXPECT_EQ(record->audioRate, QStringLiteral("128"));
@@ -149,7 +162,125 @@ TEST_F(ProbeRunTest, AnAddedFileGetsItsRecordOrNone)
 
     ASSERT_TRUE(writeFakeEncoder(job.encoderPath,
                                  {{"a.xyz: Invalid data found when processing input" + crlf}}, 1));
-    EXPECT_FALSE(probeSourceFile(QStringLiteral("/media/a.xyz"), job));
+    EXPECT_FALSE(probeSourceFile(xyz, job));
+}
+
+// Only a regular file (or a link to one) reaches the probe: a named pipe or
+// a device could keep the encoder waiting for ever. The others are left out
+// with their kind as the reason, and no encoder is started for them.
+TEST_F(ProbeRunTest, OnlyRegularFilesAreProbed)
+{
+    ASSERT_TRUE(writeFakeEncoder(job.encoderPath,
+                                 {{"Input" + crlf + durationLine + crlf + audioLine + crlf}}, 1));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.avi"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socketPath = dir.filePath(QStringLiteral("socket.avi"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.avi"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString regular = dir.filePath(QStringLiteral("clip.avi"));
+    {
+        QFile file(regular);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    const QString link = dir.filePath(QStringLiteral("link.avi"));
+    ASSERT_TRUE(QFile::link(regular, link));
+    const QString pipeLink = dir.filePath(QStringLiteral("pipelink.avi"));
+    ASSERT_TRUE(QFile::link(pipe, pipeLink));
+
+    const struct {
+        QString path;
+        const char *reason; // null: probed and added
+    } cases[] = {
+        {pipe, "a named pipe"},
+        {pipeLink, "a named pipe"},
+        {QStringLiteral("/dev/null"), "a device"},
+        {socketPath, "a socket"},
+        {folder, "a folder"},
+        {dir.filePath(QStringLiteral("gone.avi")), "no such file"},
+        {regular, nullptr},
+        {link, nullptr},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(job.encoderPath + QStringLiteral(".args"));
+        QString reason;
+        const std::optional<Toriginalinfo> record = probeSourceFile(c.path, job, &reason);
+        EXPECT_EQ(isRegularFile(c.path), c.reason == nullptr) << c.path.toStdString();
+        if (c.reason) {
+            EXPECT_FALSE(record) << c.path.toStdString();
+            EXPECT_EQ(reason, QString::fromLatin1(c.reason)) << c.path.toStdString();
+            EXPECT_FALSE(QFile::exists(job.encoderPath + QStringLiteral(".args")))
+                << c.path.toStdString();
+        } else {
+            EXPECT_TRUE(record) << c.path.toStdString();
+            EXPECT_EQ(fakeArguments(job.encoderPath), (QStringList{QStringLiteral("-i"), c.path}));
+        }
+    }
+    ::close(sock);
+}
+
+// A probe that does not end within its time limit is ended with its whole
+// process group, and the file counts as unreadable with the reason.
+TEST_F(ProbeRunTest, AProbeWithoutAnswerEndsAtItsTimeLimit)
+{
+    EXPECT_EQ(probeTimeLimitMs, 30000);
+    adoptOrphans();
+    const QString file = dir.filePath(QStringLiteral("a.avi"));
+    {
+        QFile media(file);
+        ASSERT_TRUE(media.open(QIODevice::WriteOnly));
+        media.write("x");
+    }
+    // An encoder that never answers, with a child of its own.
+    ASSERT_TRUE(writeFakeEncoder(job.encoderPath, {{durationLine + crlf}}, 1,
+                                 QStringLiteral("sleep 60 & sleep 60")));
+    QFile::remove(job.encoderPath + QStringLiteral(".pid"));
+    const int before = probeTimeLimit;
+    probeTimeLimit = 500;
+    QElapsedTimer clock;
+    clock.start();
+    QString reason;
+    const std::optional<Toriginalinfo> record = probeSourceFile(file, job, &reason);
+    const qint64 waited = clock.elapsed();
+    probeTimeLimit = before;
+    const pid_t pid = fakeStarted(job.encoderPath);
+    EXPECT_FALSE(record);
+    EXPECT_EQ(reason, QStringLiteral("no answer from the encoder program"));
+    EXPECT_TRUE(probeTimedOut);
+    EXPECT_GE(waited, 450);
+    EXPECT_LT(waited, 5000);
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(processGroupGone(pid));
+    EXPECT_FALSE(probing.load());
+
+    // The next probe is judged on its own.
+    ASSERT_TRUE(writeFakeEncoder(job.encoderPath,
+                                 {{"Input" + crlf + durationLine + crlf + audioLine + crlf}}, 1));
+    EXPECT_TRUE(probeSourceFile(file, job, &reason));
+    EXPECT_FALSE(probeTimedOut);
+}
+
+// An encoder program that cannot be started says so for each file.
+TEST_F(ProbeRunTest, AnEncoderThatCannotStartIsTheReason)
+{
+    const QString file = dir.filePath(QStringLiteral("a.avi"));
+    {
+        QFile media(file);
+        ASSERT_TRUE(media.open(QIODevice::WriteOnly));
+        media.write("x");
+    }
+    QString reason;
+    EXPECT_FALSE(probeSourceFile(file, job, &reason)); // no encoder at all
+    EXPECT_EQ(reason, QStringLiteral("the encoder program could not be started (%1)")
+                          .arg(QString::fromLocal8Bit(std::strerror(ENOENT))));
 }
 
 TEST_F(ProbeRunTest, WaitingKeepsTheWindowAliveWithoutSpinning)
@@ -206,6 +337,7 @@ TEST_F(ProbeRunTest, EndingAHangingProbeKillsItsGroup)
     endProbe();
     EXPECT_TRUE(processGroupGone(pid));
     EXPECT_FALSE(probing.load());
+    EXPECT_TRUE(probeEnded);
 }
 
 // The real encoder program on real clips: its description, read by the
