@@ -48,14 +48,19 @@ CliConversion::~CliConversion()
     closeRunner(runner_, &context_);
 }
 
-int CliConversion::run(const QStringList &files)
+bool CliConversion::readyToConvert()
 {
     if (const QString problem = encoderProgramProblem(fixed_.encoderPath); !problem.isEmpty()) {
         err_ << "clipforge-cli: " << problem << "\n";
         err_.flush();
-        return exitFailed;
+        return false;
     }
-    if (!prepareOutputFolder())
+    return prepareOutputFolder();
+}
+
+int CliConversion::run(const QStringList &files)
+{
+    if (!readyToConvert())
         return exitFailed;
     const int unreadable = probeFiles(files);
     if (interrupted_)
@@ -71,12 +76,7 @@ int CliConversion::run(const QStringList &files)
 
 int CliConversion::runDvd(const TaskRows &rows)
 {
-    if (const QString problem = encoderProgramProblem(fixed_.encoderPath); !problem.isEmpty()) {
-        err_ << "clipforge-cli: " << problem << "\n";
-        err_.flush();
-        return exitFailed;
-    }
-    if (!prepareOutputFolder())
+    if (!readyToConvert())
         return exitFailed;
     dvd_ = true;
     rows_ = rows;

@@ -53,6 +53,9 @@ public:
     void interrupt();
 
     // The steps of run(), apart.
+    // The encoder program can run and the output folder can be written;
+    // false (with the line said on `err`) otherwise.
+    bool readyToConvert();
     // Makes the output folder when missing; false (with the line said on
     // `err`) when it cannot be written.
     bool prepareOutputFolder();

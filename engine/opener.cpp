@@ -1,5 +1,7 @@
 #include "engine/opener.h"
 
+#include "engine/process.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -15,15 +17,7 @@ extern char **environ;
 
 OpenerStart startOpener(const QString &program, const QStringList &arguments)
 {
-    std::vector<QByteArray> words;
-    words.reserve(arguments.size() + 1);
-    words.push_back(QFile::encodeName(program));
-    for (const QString &argument : arguments)
-        words.push_back(QFile::encodeName(argument));
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    ArgumentVector argv(program, arguments);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -46,7 +40,8 @@ OpenerStart startOpener(const QString &program, const QStringList &arguments)
 
     OpenerStart start;
     pid_t pid = -1;
-    const int result = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const int result =
+        posix_spawnp(&pid, argv.argv()[0], &actions, &attributes, argv.argv(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (result == 0)

@@ -242,6 +242,17 @@ TSpawnerThread &spawner()
 
 } // namespace
 
+ArgumentVector::ArgumentVector(const QString &program, const QStringList &arguments)
+{
+    words_.reserve(arguments.size() + 1);
+    words_.push_back(QFile::encodeName(program));
+    for (const QString &argument : arguments)
+        words_.push_back(QFile::encodeName(argument));
+    for (QByteArray &word : words_)
+        pointers_.push_back(word.data());
+    pointers_.push_back(nullptr);
+}
+
 ChildProcess startChild(const QString &program, const QStringList &arguments,
                         const QString &workDir)
 {
@@ -262,21 +273,12 @@ ChildProcess startChild(const QString &program, const QStringList &arguments,
     child.inputWrite = input[1];
     child.cancel = ::eventfd(0, EFD_CLOEXEC);
 
-    // The argument vector, in the file-name encoding of the system.
-    std::vector<QByteArray> words;
-    words.reserve(arguments.size() + 1);
-    words.push_back(QFile::encodeName(program));
-    for (const QString &argument : arguments)
-        words.push_back(QFile::encodeName(argument));
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    ArgumentVector argv(program, arguments);
     const QByteArray folder = QFile::encodeName(workDir);
 
     SpawnRequest request;
-    request.path = argv[0];
-    request.argv = argv.data();
+    request.path = argv.argv()[0];
+    request.argv = argv.argv();
     request.folder = folder.isEmpty() ? nullptr : folder.constData();
     request.input = input[0];
     request.output = output[1];

@@ -15,10 +15,12 @@
 // program).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <sys/types.h>
+#include <vector>
 
 class QObject;
 class QThread;
@@ -40,6 +42,22 @@ struct ChildEnd {
     int signal = 0;       // the signal that ended it otherwise
     // True only for a program that ran and exited with status 0.
     bool succeeded() const { return started && exited && exitCode == 0; }
+};
+
+// A program and its arguments as exec takes them: each in the file-name
+// encoding of the system, the vector ended by a null pointer. `argv()` lives
+// as long as this object.
+class ArgumentVector
+{
+public:
+    ArgumentVector(const QString &program, const QStringList &arguments);
+    ArgumentVector(const ArgumentVector &) = delete;
+    ArgumentVector &operator=(const ArgumentVector &) = delete;
+    char **argv() { return pointers_.data(); }
+
+private:
+    std::vector<QByteArray> words_;
+    std::vector<char *> pointers_;
 };
 
 // Starts `program` with `arguments` (each passed as one argument, whatever

@@ -34,13 +34,7 @@ TEST(KilledWindow, KillNineDuringAProbeLeavesNoEncoder)
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("never written"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QString waiting = QStringLiteral("#!/bin/sh\nexec '%1' -i '%2'\n")
-                                .arg(programFile(QStringLiteral("register.dat")), pipe);
-    {
-        QFile script(program.encoder());
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(waiting.toUtf8());
-    }
+    ASSERT_TRUE(program.encoderWaitingOn(pipe));
     const QString source = dir.filePath(QStringLiteral("a.avi"));
     {
         QFile file(source);

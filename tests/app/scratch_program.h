@@ -29,6 +29,17 @@ public:
     QString folder() const { return dir.path() + QLatin1Char('/'); }
     QString encoder() const { return folder() + QStringLiteral("register.dat"); }
     QString cli() const { return folder() + QStringLiteral("clipforge-cli"); }
+    // Makes the encoder the real encoder program asked to describe `pipe`, a
+    // named pipe nobody writes: every probe waits for ever.
+    bool encoderWaitingOn(const QString &pipe) const
+    {
+        QFile script(encoder());
+        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        const QString text = QStringLiteral("#!/bin/sh\nexec '%1' -i '%2'\n")
+                                 .arg(QStringLiteral(PROGRAM_DIR "register.dat"), pipe);
+        return script.write(text.toUtf8()) > 0;
+    }
 
     QTemporaryDir dir;
     bool copied = false;

@@ -73,6 +73,20 @@ protected:
         return path;
     }
     QString folder(const QString &name) const { return dir.filePath(name); }
+    // What clipforge-cli printed until its job on "long.avi" reported progress
+    // (or a minute passed).
+    static QString readUntilProgress(QProcess &cli)
+    {
+        QString said;
+        for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
+            cli.waitForReadyRead(100);
+            said += QString::fromUtf8(cli.readAllStandardOutput());
+            if (said.contains(
+                    QRegularExpression(QStringLiteral("\\] long.avi  [0-9]*[1-9][0-9.]*%"))))
+                break;
+        }
+        return said;
+    }
 
     QTemporaryDir dir;
 };
@@ -198,13 +212,7 @@ TEST_F(CliRun, CtrlCStopsTheJobGracefullyAndLeavesNoEncoder)
     cli.start(cliProgram(), {"--profile", "28", "--output", out, source});
     ASSERT_TRUE(cli.waitForStarted());
     // Interrupt once the encoder reports progress.
-    QString said;
-    for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
-        cli.waitForReadyRead(100);
-        said += QString::fromUtf8(cli.readAllStandardOutput());
-        if (said.contains(QRegularExpression(QStringLiteral("\\] long.avi  [0-9]*[1-9][0-9.]*%"))))
-            break;
-    }
+    QString said = readUntilProgress(cli);
     ASSERT_FALSE(processesMentioning(out).isEmpty()) << said.toStdString();
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
     ASSERT_TRUE(cli.waitForFinished(30000));
@@ -383,13 +391,7 @@ TEST_F(CliRun, KillNineDuringAJobLeavesNoEncoder)
     QProcess cli;
     cli.start(cliProgram(), {"--profile", "28", "--output", out, source});
     ASSERT_TRUE(cli.waitForStarted());
-    QString said;
-    for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
-        cli.waitForReadyRead(100);
-        said += QString::fromUtf8(cli.readAllStandardOutput());
-        if (said.contains(QRegularExpression(QStringLiteral("\\] long.avi  [0-9]*[1-9][0-9.]*%"))))
-            break;
-    }
+    QString said = readUntilProgress(cli);
     // The encoder program, and its FFmpeg below it.
     const QList<pid_t> encoders = childrenOf(static_cast<pid_t>(cli.processId()));
     ASSERT_EQ(encoders.size(), 1) << said.toStdString();
@@ -417,12 +419,7 @@ TEST_F(CliRun, KillNineDuringAProbeLeavesNoEncoder)
     ASSERT_TRUE(program.copied);
     const QString pipe = dir.filePath(QStringLiteral("never written"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QString waiting = QStringLiteral("#!/bin/sh\nexec '%1' -i '%2'\n")
-                                .arg(programFile(QStringLiteral("register.dat")), pipe);
-    QFile script(program.encoder());
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    script.write(waiting.toUtf8());
-    script.close();
+    ASSERT_TRUE(program.encoderWaitingOn(pipe));
     const QString source = clip(QStringLiteral("a.avi"), spec("320x240", {"-c:v", "mpeg4"}));
     QProcess cli;
     cli.start(program.cli(),
