@@ -6,10 +6,23 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 
 namespace {
+
+// The reader hands the encoder's output over a byte per character. A line
+// that is UTF-8 (a file name, FFmpeg's message about one) reads as its
+// letters; any other line stays as its bytes, so nothing is replaced.
+QString lineText(const QString &bytes)
+{
+    if (std::any_of(bytes.cbegin(), bytes.cend(), [](QChar c) { return c.unicode() > 0xff; }))
+        return bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes.toLatin1());
+    return utf8.hasError() ? bytes : text;
+}
 
 bool isProgressRecord(const QString &line)
 {
@@ -79,7 +92,7 @@ void JobOutput::addLine(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return;
-    const QString line = text.left(lineLength);
+    const QString line = lineText(text).left(lineLength);
     if (isProgressRecord(line)) {
         lastProgress_ = line;
         return;

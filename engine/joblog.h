@@ -27,8 +27,9 @@ public:
     static constexpr int tailLines = 200;
     static constexpr int lineLength = 1000;
 
-    // Adds output as it comes; a line is complete at its CR or LF, the rest
-    // waits for more (or for finish()).
+    // Adds output as it comes, a byte per character as the reader reads it;
+    // a line is complete at its CR or LF, the rest waits for more (or for
+    // finish()). Lines that are UTF-8 are kept as their letters.
     void append(const QString &text);
     // The output has ended: a last line without its end counts too.
     void finish();

@@ -55,6 +55,30 @@ TEST(JobOutput, KeepsTheLinesAndTheLastProgressRecord)
         QStringLiteral("frame=   20 fps=0.0 q=2.0 size=      20kB time=2.00 bitrate= 81.9kbits/s"));
 }
 
+// The reader passes the encoder's bytes a byte per character: a UTF-8 name
+// reads as its letters, a name that is not UTF-8 keeps its bytes.
+TEST(JobOutput, NamesReadAsTheirLettersAndOtherBytesStay)
+{
+    const struct {
+        QByteArray name;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("/out/Holiday_été 'x'.mp4").toUtf8(),
+         QStringLiteral("/out/Holiday_été 'x'.mp4")},
+        {QByteArray("/out/caf\xe9.mp4"), QString::fromLatin1("/out/caf\xe9.mp4")},
+        {QByteArray("/out/plain.mp4"), QStringLiteral("/out/plain.mp4")},
+    };
+    for (const auto &c : cases) {
+        JobOutput output;
+        output.append(
+            QString::fromLatin1(QByteArray("register.dat: output written to ") + c.name + "\r\n"));
+        output.finish();
+        EXPECT_EQ(output.outputName(), c.expected) << c.name.toStdString();
+        EXPECT_EQ(output.lines().value(0),
+                  QStringLiteral("register.dat: output written to ") + c.expected);
+    }
+}
+
 TEST(JobOutput, TheReasonIsTheLastLinesThatAreNotProgress)
 {
     const struct {
