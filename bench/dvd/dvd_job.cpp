@@ -16,8 +16,8 @@
 int main(int argc, char **argv)
 {
     const int pairs = argc > 1 ? std::atoi(argv[1]) : 5;
-    DvdFixtureSpec spec;
-    spec.cellSeconds = argc > 2 ? std::atof(argv[2]) : 9.6;
+    DvdFixtureRecipe recipe;
+    recipe.cellSeconds = argc > 2 ? std::atof(argv[2]) : 9.6;
 
     char folder[] = "/tmp/bench-dvd-job-XXXXXX";
     if (!mkdtemp(folder))
@@ -25,8 +25,8 @@ int main(int argc, char **argv)
     const std::string work = folder;
     const std::string root = work + "/DISC";
     std::string errors;
-    std::printf("making a DVD folder (title of %.1f s) ...\n", 3 * spec.cellSeconds);
-    if (!makeDvdFixture(root, spec, &errors)) {
+    std::printf("making a DVD folder (title of %.1f s) ...\n", 3 * recipe.cellSeconds);
+    if (!makeDvdFixture(root, recipe, &errors)) {
         std::fprintf(stderr, "%s\n", errors.c_str());
         return 1;
     }

@@ -39,10 +39,10 @@ protected:
     QString clip(const QString &name, double seconds = 2.0)
     {
         const QString path = sources.filePath(name);
-        ClipSpec spec;
-        spec.seconds = seconds;
-        spec.codecArgs = {"-c:v", "mpeg4", "-c:a", "libmp3lame"};
-        EXPECT_TRUE(makeClip(path, spec)) << path.toStdString();
+        ClipRecipe recipe;
+        recipe.seconds = seconds;
+        recipe.codecArgs = {"-c:v", "mpeg4", "-c:a", "libmp3lame"};
+        EXPECT_TRUE(makeClip(path, recipe)) << path.toStdString();
         return path;
     }
 

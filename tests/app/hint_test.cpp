@@ -43,10 +43,10 @@ TEST(HintLine, FollowsABatchOfThreeClipsAndKeepsItsOutcomeUntilTheNextCommand)
     QStringList clips;
     for (const char *name : {"one.mp4", "two.mp4", "three.mp4"}) {
         clips << dir.filePath(QString::fromLatin1(name));
-        ClipSpec spec;
-        spec.seconds = 3.0;
-        spec.codecArgs = {"-c:v", "mpeg4", "-c:a", "libmp3lame"};
-        ASSERT_TRUE(makeClip(clips.last(), spec));
+        ClipRecipe recipe;
+        recipe.seconds = 3.0;
+        recipe.codecArgs = {"-c:v", "mpeg4", "-c:a", "libmp3lame"};
+        ASSERT_TRUE(makeClip(clips.last(), recipe));
     }
     MainWindow w(QStringLiteral("clipforge"));
     EXPECT_EQ(w->hintText(), idleFileHint);

@@ -32,9 +32,9 @@ protected:
     QString clip(const QString &name)
     {
         const QString path = dir.filePath(name);
-        ClipSpec spec;
-        spec.seconds = 1.0;
-        EXPECT_TRUE(makeClip(path, spec)) << path.toStdString();
+        ClipRecipe recipe;
+        recipe.seconds = 1.0;
+        EXPECT_TRUE(makeClip(path, recipe)) << path.toStdString();
         return path;
     }
     QUrl url(const QString &name) const { return QUrl::fromLocalFile(dir.filePath(name)); }

@@ -124,12 +124,12 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        ClipSpec spec;
-        spec.seconds = 4;
-        ASSERT_TRUE(makeClip(clip(), spec));
-        spec.seconds = 10;
-        spec.size = QStringLiteral("160x120");
-        ASSERT_TRUE(makeClip(clip10(), spec));
+        ClipRecipe recipe;
+        recipe.seconds = 4;
+        ASSERT_TRUE(makeClip(clip(), recipe));
+        recipe.seconds = 10;
+        recipe.size = QStringLiteral("160x120");
+        ASSERT_TRUE(makeClip(clip10(), recipe));
     }
     static void TearDownTestSuite()
     {

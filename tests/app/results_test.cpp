@@ -52,12 +52,12 @@ protected:
     QString clip(const QString &name, double seconds, const QString &size = "320x240")
     {
         const QString path = sources.filePath(name);
-        ClipSpec spec;
-        spec.seconds = seconds;
-        spec.size = size;
-        spec.picture = QStringLiteral("color=c=0x808080");
-        spec.codecArgs = {"-c:v", "mpeg4", "-q:v", "10", "-c:a", "aac"};
-        EXPECT_TRUE(makeClip(path, spec)) << path.toStdString();
+        ClipRecipe recipe;
+        recipe.seconds = seconds;
+        recipe.size = size;
+        recipe.picture = QStringLiteral("color=c=0x808080");
+        recipe.codecArgs = {"-c:v", "mpeg4", "-q:v", "10", "-c:a", "aac"};
+        EXPECT_TRUE(makeClip(path, recipe)) << path.toStdString();
         return path;
     }
 

@@ -33,10 +33,10 @@ TEST(StartUnderXvfb, TwoFilesNamedAtStartBecomeTwoRows)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ClipSpec spec;
-    spec.seconds = 1.0;
-    ASSERT_TRUE(makeClip(dir.filePath(QStringLiteral("a.mp4")), spec));
-    ASSERT_TRUE(makeClip(dir.filePath(QStringLiteral("b.mkv")), spec));
+    ClipRecipe recipe;
+    recipe.seconds = 1.0;
+    ASSERT_TRUE(makeClip(dir.filePath(QStringLiteral("a.mp4")), recipe));
+    ASSERT_TRUE(makeClip(dir.filePath(QStringLiteral("b.mkv")), recipe));
     const QString shots = dir.filePath(QStringLiteral("shots"));
     ASSERT_TRUE(QDir().mkpath(shots));
 

@@ -66,10 +66,10 @@ protected:
             GTEST_SKIP() << "the program folder holds the placeholder encoder";
     }
     // A clip in the test's folder.
-    QString clip(const QString &name, const ClipSpec &spec)
+    QString clip(const QString &name, const ClipRecipe &recipe)
     {
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(makeClip(path, spec)) << path.toStdString();
+        EXPECT_TRUE(makeClip(path, recipe)) << path.toStdString();
         return path;
     }
     QString folder(const QString &name) const { return dir.filePath(name); }
@@ -91,9 +91,9 @@ protected:
     QTemporaryDir dir;
 };
 
-ClipSpec spec(const QString &size, QStringList codecArgs, double seconds = 2.0)
+ClipRecipe recipe(const QString &size, QStringList codecArgs, double seconds = 2.0)
 {
-    ClipSpec s;
+    ClipRecipe s;
     s.seconds = seconds;
     s.size = size;
     s.codecArgs = std::move(codecArgs);
@@ -104,9 +104,9 @@ TEST_F(CliRun, ThreeContainersToAnIPodProfileAndAnMp3ProfileNeverOverwriting)
 {
     const QStringList files = {
         clip(QStringLiteral("first clip.avi"),
-             spec("320x240", {"-c:v", "mpeg4", "-c:a", "libmp3lame"})),
-        clip(QStringLiteral("second.mkv"), spec("640x480", {"-c:v", "mpeg4", "-c:a", "aac"})),
-        clip(QStringLiteral("third.mov"), spec("176x144", {"-c:v", "mpeg4", "-c:a", "aac"})),
+             recipe("320x240", {"-c:v", "mpeg4", "-c:a", "libmp3lame"})),
+        clip(QStringLiteral("second.mkv"), recipe("640x480", {"-c:v", "mpeg4", "-c:a", "aac"})),
+        clip(QStringLiteral("third.mov"), recipe("176x144", {"-c:v", "mpeg4", "-c:a", "aac"})),
     };
     const QString ipod = folder(QStringLiteral("ipod"));
     const CliResult r = runCli(QStringList{"--profile", "27", "--output", ipod} + files);
@@ -168,10 +168,10 @@ TEST_F(CliRun, ThreeContainersToAnIPodProfileAndAnMp3ProfileNeverOverwriting)
 
 TEST_F(CliRun, BadFilesFailWithTheirReasonAndTheGoodOnesAreConverted)
 {
-    const QString good = clip(QStringLiteral("good.avi"), spec("320x240", {"-c:v", "mpeg4"}));
+    const QString good = clip(QStringLiteral("good.avi"), recipe("320x240", {"-c:v", "mpeg4"}));
     // x264 refuses an odd width: this one probes well and fails as a job.
     const QString odd = clip(QStringLiteral("odd.avi"),
-                             spec("320x240", {"-vf", "scale=321:241", "-c:v", "ffv1"}, 1.0));
+                             recipe("320x240", {"-vf", "scale=321:241", "-c:v", "ffv1"}, 1.0));
     const QString junk = dir.filePath(QStringLiteral("junk.avi"));
     QFile file(junk);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -206,7 +206,7 @@ TEST_F(CliRun, CtrlCStopsTheJobGracefullyAndLeavesNoEncoder)
 {
     adoptOrphans();
     const QString source =
-        clip(QStringLiteral("long.avi"), spec("640x480", {"-c:v", "mpeg4", "-q:v", "5"}, 60.0));
+        clip(QStringLiteral("long.avi"), recipe("640x480", {"-c:v", "mpeg4", "-q:v", "5"}, 60.0));
     const QString out = folder(QStringLiteral("stopped out"));
     QProcess cli;
     cli.start(cliProgram(), {"--profile", "28", "--output", out, source});
@@ -252,9 +252,9 @@ TEST_F(CliRun, TwoRunsAtOnceIntoOneFolderReplaceNothing)
     QDir().mkpath(folder(QStringLiteral("one")));
     QDir().mkpath(folder(QStringLiteral("two")));
     const QString one = clip(QStringLiteral("one/clip.avi"),
-                             spec("320x240", {"-c:v", "mpeg4", "-c:a", "aac"}, 2.0));
+                             recipe("320x240", {"-c:v", "mpeg4", "-c:a", "aac"}, 2.0));
     const QString two = clip(QStringLiteral("two/clip.avi"),
-                             spec("320x240", {"-c:v", "mpeg4", "-c:a", "aac"}, 4.0));
+                             recipe("320x240", {"-c:v", "mpeg4", "-c:a", "aac"}, 4.0));
     for (int trial = 0; trial < 2; ++trial) {
         QProcess first, second;
         first.start(cliProgram(), {"--profile", "4", "--output", out, one});
@@ -320,7 +320,7 @@ TEST_F(CliRun, UsageErrorsExitWithTwoAndTheUsage)
 
 TEST_F(CliRun, NothingToConvertIsRefusedInOneLine)
 {
-    const QString good = clip(QStringLiteral("good.avi"), spec("320x240", {"-c:v", "mpeg4"}));
+    const QString good = clip(QStringLiteral("good.avi"), recipe("320x240", {"-c:v", "mpeg4"}));
     const QString plain = dir.filePath(QStringLiteral("plain file"));
     QFile file(plain);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -355,7 +355,7 @@ TEST_F(CliRun, ALinkOnThePathFindsTheProgramFolder)
     EXPECT_EQ(help.exitCode, 0) << describe(help).toStdString();
     EXPECT_TRUE(help.out.contains(QStringLiteral("Profile 17: MP3-MPEG Layer-3Audio(*.mp3)")));
     // Relative names, from the caller's folder.
-    clip(QStringLiteral("a.avi"), spec("320x240", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}));
+    clip(QStringLiteral("a.avi"), recipe("320x240", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}));
     const CliResult r = runCli({"--profile", "17", "--output", "out", "a.avi"}, dir.path(), link);
     EXPECT_EQ(r.exitCode, 0) << describe(r).toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("out/a.mp3"))));
@@ -386,7 +386,7 @@ TEST_F(CliRun, KillNineDuringAJobLeavesNoEncoder)
 {
     adoptOrphans();
     const QString source =
-        clip(QStringLiteral("long.avi"), spec("640x480", {"-c:v", "mpeg4", "-q:v", "5"}, 60.0));
+        clip(QStringLiteral("long.avi"), recipe("640x480", {"-c:v", "mpeg4", "-q:v", "5"}, 60.0));
     const QString out = folder(QStringLiteral("killed out"));
     QProcess cli;
     cli.start(cliProgram(), {"--profile", "28", "--output", out, source});
@@ -420,7 +420,7 @@ TEST_F(CliRun, KillNineDuringAProbeLeavesNoEncoder)
     const QString pipe = dir.filePath(QStringLiteral("never written"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(program.encoderWaitingOn(pipe));
-    const QString source = clip(QStringLiteral("a.avi"), spec("320x240", {"-c:v", "mpeg4"}));
+    const QString source = clip(QStringLiteral("a.avi"), recipe("320x240", {"-c:v", "mpeg4"}));
     QProcess cli;
     cli.start(program.cli(),
               {"--profile", "27", "--output", folder(QStringLiteral("out")), source});
@@ -442,7 +442,7 @@ TEST_F(CliRun, KillNineDuringAProbeLeavesNoEncoder)
 // output folder made.
 TEST_F(CliRun, BrokenDataFilesAreNamedInOneLine)
 {
-    const QString source = clip(QStringLiteral("a.avi"), spec("320x240", {"-c:v", "mpeg4"}));
+    const QString source = clip(QStringLiteral("a.avi"), recipe("320x240", {"-c:v", "mpeg4"}));
     QFile real(programFile(QStringLiteral("profiles.pop")));
     ASSERT_TRUE(real.open(QIODevice::ReadOnly));
     const QByteArray profiles = real.readAll();

@@ -193,7 +193,7 @@ bool runTool(const std::vector<std::string> &argv, std::string *messages,
     return ok;
 }
 
-bool makeDvdFixture(const std::string &root, const DvdFixtureSpec &spec, std::string *errors)
+bool makeDvdFixture(const std::string &root, const DvdFixtureRecipe &recipe, std::string *errors)
 {
     std::error_code error;
     fs::create_directories(root, error);
@@ -211,20 +211,20 @@ bool makeDvdFixture(const std::string &root, const DvdFixtureSpec &spec, std::st
                  errors))
         return false;
 
-    const double titleSeconds = 3 * spec.cellSeconds;
-    if (!encode(w + "/t1.mpg", titleSeconds, spec.videoKbps, false, true, errors) ||
-        !encode(w + "/t2.mpg", spec.shortSeconds, 2000, false, true, errors) ||
-        !encode(w + "/t3.mpg", spec.wideSeconds, spec.videoKbps, true, false, errors))
+    const double titleSeconds = 3 * recipe.cellSeconds;
+    if (!encode(w + "/t1.mpg", titleSeconds, recipe.videoKbps, false, true, errors) ||
+        !encode(w + "/t2.mpg", recipe.shortSeconds, 2000, false, true, errors) ||
+        !encode(w + "/t3.mpg", recipe.wideSeconds, recipe.videoKbps, true, false, errors))
         return false;
     if (!renumberMpegAudio(w + "/t1.mpg", errors) || !renumberMpegAudio(w + "/t2.mpg", errors))
         return false;
     if (!spumux(w, w + "/t1.mpg", w + "/t1s.mpg", 0, 1.0, titleSeconds - 1.0, errors) ||
-        !spumux(w, w + "/t3.mpg", w + "/t3a.mpg", 0, 0.5, spec.wideSeconds - 1.0, errors) ||
-        !spumux(w, w + "/t3a.mpg", w + "/t3s.mpg", 1, 0.5, spec.wideSeconds - 1.0, errors))
+        !spumux(w, w + "/t3.mpg", w + "/t3a.mpg", 0, 0.5, recipe.wideSeconds - 1.0, errors) ||
+        !spumux(w, w + "/t3a.mpg", w + "/t3s.mpg", 1, 0.5, recipe.wideSeconds - 1.0, errors))
         return false;
 
     const std::string chapters =
-        "0," + clock(spec.cellSeconds) + "," + clock(2.0 * spec.cellSeconds);
+        "0," + clock(recipe.cellSeconds) + "," + clock(2.0 * recipe.cellSeconds);
     std::ofstream(w + "/dvd.xml")
         << "<dvdauthor dest=\"" << root << "\">\n <vmgm/>\n"
         << " <titleset><titles>\n"
@@ -289,11 +289,11 @@ bool makeDvdFixture(const std::string &root, DvdFixtureKind kind, std::string *e
 {
     switch (kind) {
     case DvdFixtureKind::Default:
-        return makeDvdFixture(root, DvdFixtureSpec{}, errors);
+        return makeDvdFixture(root, DvdFixtureRecipe{}, errors);
     case DvdFixtureKind::TwoListedSets: {
-        DvdFixtureSpec spec;
-        spec.wideSeconds = 4.2;
-        return makeDvdFixture(root, spec, errors);
+        DvdFixtureRecipe recipe;
+        recipe.wideSeconds = 4.2;
+        return makeDvdFixture(root, recipe, errors);
     }
     case DvdFixtureKind::ShortChapter:
         return makeChapterFixture(root, 1, 8.4, "0," + clock(3.6) + "," + clock(4.8), 5000, errors);

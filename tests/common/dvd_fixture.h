@@ -2,7 +2,7 @@
 // (Debian packages ffmpeg and dvdauthor). Qt-free, so that core test
 // programs and benchmarks use it as well as widget tests.
 //
-// Layout with the default spec (PAL, 720x576, noise in the picture so that
+// Layout with the default recipe (PAL, 720x576, noise in the picture so that
 // the video keeps near its bit rate and every cell of title set 1's first
 // program chain spans well over 1000 sectors; at this video rate the first
 // VOBU of a later cell carries about 0.35 s of audio from before the cell,
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-struct DvdFixtureSpec {
+struct DvdFixtureRecipe {
     double cellSeconds = 3.6; // a whole number of 0.6 s GOPs
     double shortSeconds = 3;
     double wideSeconds = 3;
@@ -42,7 +42,7 @@ struct SubtitleBox {
 // Makes the DVD folder `root` (VIDEO_TS inside it; `root` must not exist
 // yet or be empty). False on failure, with the failing tool's messages in
 // `errors`.
-bool makeDvdFixture(const std::string &root, const DvdFixtureSpec &spec = {},
+bool makeDvdFixture(const std::string &root, const DvdFixtureRecipe &recipe = {},
                     std::string *errors = nullptr);
 
 // Other shapes, each cheap to make and cached like the default one.

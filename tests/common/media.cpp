@@ -36,27 +36,27 @@ bool runFfmpeg(const QStringList &args, QString *errors)
     return ok;
 }
 
-bool makeClip(const QString &path, const ClipSpec &spec)
+bool makeClip(const QString &path, const ClipRecipe &recipe)
 {
     QStringList args;
-    const QString seconds = QString::number(spec.seconds);
-    if (!spec.size.isEmpty())
+    const QString seconds = QString::number(recipe.seconds);
+    if (!recipe.size.isEmpty())
         args << "-f"
              << "lavfi"
              << "-i"
-             << spec.picture +
-                    (spec.picture.contains(QLatin1Char('=')) ? QStringLiteral(":")
+             << recipe.picture +
+                    (recipe.picture.contains(QLatin1Char('=')) ? QStringLiteral(":")
                                                              : QStringLiteral("=")) +
                     QStringLiteral("size=%1:rate=%2:duration=%3")
-                        .arg(spec.size)
-                        .arg(spec.rate)
+                        .arg(recipe.size)
+                        .arg(recipe.rate)
                         .arg(seconds);
-    if (spec.audio)
+    if (recipe.audio)
         args << "-f" << "lavfi" << "-i"
-             << QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(spec.sampleRate).arg(seconds);
-    if (spec.audio)
-        args << "-ac" << QString::number(spec.channels);
-    args << spec.codecArgs << path;
+             << QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(recipe.sampleRate).arg(seconds);
+    if (recipe.audio)
+        args << "-ac" << QString::number(recipe.channels);
+    args << recipe.codecArgs << path;
     return runFfmpeg(args);
 }
 

@@ -10,7 +10,7 @@
 // returns true when it exits 0.
 bool runFfmpeg(const QStringList &args, QString *errors = nullptr);
 
-struct ClipSpec {
+struct ClipRecipe {
     double seconds = 2.0;
     QString size = QStringLiteral("320x240"); // empty: no video stream
     int rate = 25;
@@ -25,8 +25,8 @@ struct ClipSpec {
     QString picture = QStringLiteral("testsrc2");
 };
 
-// Makes a clip (the spec's picture, a sine tone) at `path`; true on success.
-bool makeClip(const QString &path, const ClipSpec &spec = {});
+// Makes a clip (the recipe's picture, a sine tone) at `path`; true on success.
+bool makeClip(const QString &path, const ClipRecipe &recipe = {});
 
 // ffprobe's JSON (-show_format -show_streams) for `path`; empty on failure.
 QJsonObject ffprobe(const QString &path);

@@ -18,16 +18,16 @@
 
 namespace {
 
-ClipSpec shortClip(double seconds = 2.0, QString size = QStringLiteral("320x240"), bool audio = true)
+ClipRecipe shortClip(double seconds = 2.0, QString size = QStringLiteral("320x240"), bool audio = true)
 {
-    ClipSpec spec;
-    spec.seconds = seconds;
-    spec.size = size;
-    spec.audio = audio;
-    spec.codecArgs = {"-c:v", "mpeg4", "-q:v", "5"};
+    ClipRecipe recipe;
+    recipe.seconds = seconds;
+    recipe.size = size;
+    recipe.audio = audio;
+    recipe.codecArgs = {"-c:v", "mpeg4", "-q:v", "5"};
     if (audio)
-        spec.codecArgs << "-c:a" << "libmp3lame";
-    return spec;
+        recipe.codecArgs << "-c:a" << "libmp3lame";
+    return recipe;
 }
 
 // The old options as the converter writes them, split at blanks.

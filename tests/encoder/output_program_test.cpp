@@ -22,22 +22,22 @@
 
 namespace {
 
-ClipSpec greyClip(const QString &size, double seconds = 1.0)
+ClipRecipe greyClip(const QString &size, double seconds = 1.0)
 {
-    ClipSpec spec;
-    spec.seconds = seconds;
-    spec.size = size;
-    spec.picture = QStringLiteral("color=c=0xb0b0b0");
-    spec.codecArgs = {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "aac"};
-    return spec;
+    ClipRecipe recipe;
+    recipe.seconds = seconds;
+    recipe.size = size;
+    recipe.picture = QStringLiteral("color=c=0xb0b0b0");
+    recipe.codecArgs = {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "aac"};
+    return recipe;
 }
 
-ClipSpec plainClip(double seconds)
+ClipRecipe plainClip(double seconds)
 {
-    ClipSpec spec;
-    spec.seconds = seconds;
-    spec.codecArgs = {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "aac"};
-    return spec;
+    ClipRecipe recipe;
+    recipe.seconds = seconds;
+    recipe.codecArgs = {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "aac"};
+    return recipe;
 }
 
 // What the runner learns from a job's output: the name the output took.

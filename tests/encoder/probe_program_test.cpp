@@ -40,20 +40,20 @@ QString kbps(const QJsonObject &object)
 struct ContainerCase {
     const char *name;
     const char *file;
-    ClipSpec spec;
+    ClipRecipe recipe;
 };
 
-ClipSpec clip(QStringList codecArgs, QString size = QStringLiteral("320x240"), bool audio = true,
+ClipRecipe clip(QStringList codecArgs, QString size = QStringLiteral("320x240"), bool audio = true,
               int sampleRate = 44100, int channels = 2)
 {
-    ClipSpec spec;
-    spec.seconds = 2.4;
-    spec.size = size;
-    spec.audio = audio;
-    spec.sampleRate = sampleRate;
-    spec.channels = channels;
-    spec.codecArgs = codecArgs;
-    return spec;
+    ClipRecipe recipe;
+    recipe.seconds = 2.4;
+    recipe.size = size;
+    recipe.audio = audio;
+    recipe.sampleRate = sampleRate;
+    recipe.channels = channels;
+    recipe.codecArgs = codecArgs;
+    return recipe;
 }
 
 class ProbeContainers : public ::testing::TestWithParam<ContainerCase> {};
@@ -115,7 +115,7 @@ TEST_P(ProbeContainers, DescriptionMatchesFfprobe)
     const ContainerCase &c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromUtf8(c.file));
-    ASSERT_TRUE(makeClip(path, c.spec));
+    ASSERT_TRUE(makeClip(path, c.recipe));
 
     const EncoderResult result = runEncoder({"-i", path});
     EXPECT_EQ(result.exitCode, 0);

@@ -74,10 +74,10 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        ClipSpec four;
+        ClipRecipe four;
         four.seconds = 4;
         ASSERT_TRUE(makeClip(clip4(), four));
-        ClipSpec two;
+        ClipRecipe two;
         two.seconds = 2;
         ASSERT_TRUE(makeClip(clip2(), two));
     }

@@ -48,9 +48,9 @@ QString sourceClip()
     if (QFileInfo::exists(path))
         return path;
     const QString partial = path + QStringLiteral(".%1.avi").arg(QCoreApplication::applicationPid());
-    ClipSpec spec;
-    spec.codecArgs = {"-c:v", "mpeg4", "-b:v", "400k", "-c:a", "pcm_s16le"};
-    if (!makeClip(partial, spec))
+    ClipRecipe recipe;
+    recipe.codecArgs = {"-c:v", "mpeg4", "-b:v", "400k", "-c:a", "pcm_s16le"};
+    if (!makeClip(partial, recipe))
         return QString();
     // A concurrent test program may have made it meanwhile; either copy will do.
     QFile::rename(partial, path);

@@ -33,23 +33,23 @@ TEST(AudioSources, EveryFormatOfTheAudioFilterIsRead)
     for (const auto &f : formats) {
         const QString extension = QString::fromLatin1(f.extension);
         EXPECT_TRUE(filter.contains(QStringLiteral("*.") + extension)) << f.extension;
-        ClipSpec spec;
-        spec.seconds = 2.0;
-        spec.size.clear();
-        spec.sampleRate = f.sampleRate;
-        spec.channels = f.channels;
-        spec.codecArgs = f.codec;
+        ClipRecipe recipe;
+        recipe.seconds = 2.0;
+        recipe.size.clear();
+        recipe.sampleRate = f.sampleRate;
+        recipe.channels = f.channels;
+        recipe.codecArgs = f.codec;
         const QString path = dir.filePath(QStringLiteral("tone.") + extension);
         if (extension == QLatin1String("amr")) {
             const QString wav = dir.filePath(QStringLiteral("tone8k.wav"));
-            ASSERT_TRUE(makeClip(wav, spec));
+            ASSERT_TRUE(makeClip(wav, recipe));
             QProcess encoder;
             encoder.start(job.encoderPath,
                           {"-y", "-i", wav, "-ac", "1", "-ar", "8000", "-ab", "12200", path});
             ASSERT_TRUE(encoder.waitForFinished(60000));
             ASSERT_EQ(encoder.exitCode(), 0) << encoder.readAll().toStdString();
         } else {
-            ASSERT_TRUE(makeClip(path, spec)) << f.extension;
+            ASSERT_TRUE(makeClip(path, recipe)) << f.extension;
         }
         const std::optional<Toriginalinfo> record = probeSourceFile(path, job);
         ASSERT_TRUE(record.has_value()) << f.extension;

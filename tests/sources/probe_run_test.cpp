@@ -351,7 +351,7 @@ TEST_F(ProbeRunTest, RealEncoderAgreesWithFfprobe)
         GTEST_SKIP() << "the program folder holds the placeholder encoder";
     const struct {
         const char *name;
-        ClipSpec spec;
+        ClipRecipe recipe;
     } clips[] = {
         {"a.avi",
          {3.0,
@@ -373,7 +373,7 @@ TEST_F(ProbeRunTest, RealEncoderAgreesWithFfprobe)
     };
     for (const auto &clip : clips) {
         const QString path = dir.filePath(QString::fromUtf8(clip.name));
-        ASSERT_TRUE(makeClip(path, clip.spec)) << clip.name;
+        ASSERT_TRUE(makeClip(path, clip.recipe)) << clip.name;
         const QJsonObject facts = ffprobe(path);
         const QJsonObject format = facts.value(QStringLiteral("format")).toObject();
         const QJsonObject video = firstStream(facts, QStringLiteral("video"));
