@@ -8,7 +8,7 @@ qt6-base-dev libgtest-dev libgmock-dev
 ffmpeg libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
 libopencore-amrnb-dev libmpv-dev libdvdread-dev
 dvdauthor lsdvd
-fonts-dejavu-core valgrind xdg-utils dbus-daemon desktop-file-utils xvfb xauth"
+fonts-dejavu-core valgrind xdg-utils dbus-daemon desktop-file-utils xvfb xauth procps"
 
 missing=""
 for p in $PACKAGES; do
