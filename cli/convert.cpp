@@ -8,10 +8,8 @@
 #include "sources/gettime.h"
 #include "sources/tasklist.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 
 namespace {
@@ -103,11 +101,7 @@ int CliConversion::convertRows(int unreadable)
 bool CliConversion::prepareOutputFolder()
 {
     const QString folder = outputFolderPath(outputFolderText_);
-    if (!QFileInfo(folder).isDir())
-        QDir().mkpath(folder);
-    // Writing is the only sure test (permissions, read-only mounts, root).
-    QTemporaryFile probe(folder + QStringLiteral(".clipforge-cli-XXXXXX"));
-    if (QFileInfo(folder).isDir() && probe.open())
+    if (outputFolderProblem(folder).isEmpty())
         return true;
     err_ << "clipforge-cli: cannot write into the output folder " << folder << "\n";
     err_.flush();
