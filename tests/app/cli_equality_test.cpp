@@ -46,13 +46,7 @@ QStringList windowArguments(const ScratchProgram &program, const Case &c, const 
                             const QString &out)
 {
     ScopedConfigHome home;
-    QDir().mkpath(home.folder());
-    IniFile settings(home.folder() + settingsFileName(QStringLiteral("clipforge")));
-    SavedSettings saved;
-    saved.outputPath = out;
-    saved.selcetsubindex = c.profile;
-    saved.selcetindex = picker::categoryOfProfile(c.profile);
-    writeSettings(settings, saved);
+    saveStartSettings(home, QStringLiteral("clipforge"), c.profile, out);
 
     MainWindow window(QStringLiteral("clipforge"), program.folder());
     Tfm_main &w = window.w();

@@ -65,13 +65,7 @@ TEST(DvdCommandLineEquality, TheCommandLineListsAndRunsWhatTheWindowDoes)
                                       .toStdString();
         // The window, at its first start with the profile saved.
         ScopedConfigHome home;
-        QDir().mkpath(home.folder());
-        IniFile settings(home.folder() + settingsFileName(QStringLiteral("clipforge-dvd")));
-        SavedSettings saved;
-        saved.outputPath = out;
-        saved.selcetsubindex = c.profile;
-        saved.selcetindex = picker::categoryOfProfile(c.profile);
-        writeSettings(settings, saved);
+        saveStartSettings(home, QStringLiteral("clipforge-dvd"), c.profile, out);
         MainWindow w(QStringLiteral("clipforge-dvd"), program.folder());
         ASSERT_EQ(w->loadedProfile, c.profile) << label;
         if (c.chapters)

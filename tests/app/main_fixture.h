@@ -4,9 +4,13 @@
 
 #include "app/forms.h"
 #include "app/main.h"
+#include "common/files.h"
 #include "common/recording_desktop.h"
+#include "config/settings.h"
+#include "profiles/picker.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTreeWidget>
 
 class MainWindow
@@ -47,4 +51,18 @@ inline QStringList listStatuses(const Tfm_main &w)
     for (int i = 0; i < w.lv->topLevelItemCount(); ++i)
         texts << w.lv->topLevelItem(i)->text(4);
     return texts;
+}
+
+// Writes the settings edition `name` finds in `home` at its start: profile
+// `profile` picked (with its category) and `outputFolder` as the output.
+inline void saveStartSettings(const ScopedConfigHome &home, const QString &name, int profile,
+                              const QString &outputFolder)
+{
+    QDir().mkpath(home.folder());
+    IniFile settings(home.folder() + settingsFileName(name));
+    SavedSettings saved;
+    saved.outputPath = outputFolder;
+    saved.selcetsubindex = profile;
+    saved.selcetindex = picker::categoryOfProfile(profile);
+    writeSettings(settings, saved);
 }
